@@ -1,0 +1,26 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace numora {
+
+/// Computes the expected answer text of a problem text such as "12+5=".
+///
+/// The operation is the first of "+", "-", "*", "/" that occurs anywhere in the text. The text is
+/// split at that sign and at "="; the first two non-empty pieces (leading spaces skipped) are the
+/// operands. Sums, differences and products wrap in 32 bits; a quotient is rounded to a 64-bit
+/// significand and written with 15 significant digits, using `decimalSeparator`.
+///
+/// Returns false and leaves `destination` untouched when the text holds no sign. Throws
+/// numora::Error, also leaving `destination` untouched, when an operand is not an integer or the
+/// divisor is 0. Otherwise writes the answer into `destination` and returns true.
+bool EvaluateProblem(std::string_view problem, std::string& destination,
+    std::string_view decimalSeparator = ".");
+
+/// Formats the quotient `dividend / divisor` (divisor not 0) as the answer text of a division.
+std::string FormatQuotient(std::int32_t dividend, std::int32_t divisor,
+    std::string_view decimalSeparator = ".");
+
+} // namespace numora
