@@ -1,0 +1,7 @@
+#include "decimal_separator.h"
+
+std::string DecimalSeparator(const QLocale& locale)
+{
+    const QString separator = locale.decimalPoint();
+    return separator.isEmpty() ? std::string(".") : separator.toStdString();
+}

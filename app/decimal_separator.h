@@ -1,0 +1,7 @@
+#pragma once
+
+#include <QLocale>
+#include <string>
+
+/// The decimal separator of `locale` as UTF-8, the full stop where the locale gives none.
+std::string DecimalSeparator(const QLocale& locale = QLocale::system());

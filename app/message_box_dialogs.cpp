@@ -1,0 +1,52 @@
+#include "message_box_dialogs.h"
+
+#include <QApplication>
+#include <QPointer>
+
+QString ErrorReportText(const QString& message)
+{
+    if (!message.isEmpty() && message.back().unicode() > u'.')
+        return message + u'.';
+    return message;
+}
+
+MessageBoxDialogs::MessageBoxDialogs(QString title)
+    : m_title(std::move(title))
+{
+}
+
+void MessageBoxDialogs::showError(const QString& message)
+{
+    if (m_boxOpen)
+        return;
+    exec(QMessageBox::Critical, ErrorReportText(message));
+}
+
+void MessageBoxDialogs::showMessage(const QString& text)
+{
+    if (m_boxOpen) {
+        m_waitingMessages.append(text);
+        return;
+    }
+    exec(QMessageBox::NoIcon, text);
+}
+
+void MessageBoxDialogs::exec(QMessageBox::Icon icon, const QString& text)
+{
+    m_boxOpen = true;
+    QString next = text;
+    for (;;) {
+        // Timers go on ticking inside the box's own event loop; the open flag keeps their
+        // failures from opening a second box.
+        QPointer<QMessageBox> box = new QMessageBox(icon, m_title, next, QMessageBox::Ok,
+            QApplication::activeWindow());
+        box->setEscapeButton(QMessageBox::Ok);
+        box->exec();
+        delete box;
+        if (m_waitingMessages.isEmpty())
+            break;
+        icon = QMessageBox::NoIcon;
+        next = m_waitingMessages.takeFirst();
+    }
+    m_boxOpen = false;
+}
