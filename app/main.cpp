@@ -1,0 +1,35 @@
+#include "application_title.h"
+#include "decimal_separator.h"
+#include "message_box_dialogs.h"
+#include "tform1.h"
+#include "tform2.h"
+
+#include <QApplication>
+#include <QIcon>
+
+#include <core.h>
+
+int main(int argc, char* argv[])
+{
+    QApplication application(argc, argv);
+    const QString title = ApplicationTitle(QApplication::applicationFilePath());
+    QApplication::setApplicationName(title);
+
+    QIcon icon;
+    for (int size : { 16, 24, 32, 48, 128, 256 })
+        icon.addFile(QStringLiteral(":/icon-%1.png").arg(size), QSize(size, size));
+    QApplication::setWindowIcon(icon);
+
+    numora::ClockSeededRandom random;
+    MessageBoxDialogs dialogs(title);
+    const std::string decimalSeparator = DecimalSeparator();
+
+    // The main window comes first and owns the game window, which stays in front of it and has
+    // no task-bar button of its own.
+    TForm1 form1(random, dialogs, decimalSeparator);
+    TForm2 form2(&form1, form1, random, dialogs, decimalSeparator);
+    form1.setGameStarter([&form2] { form2.startGame(); });
+
+    form1.show();
+    return application.exec();
+}

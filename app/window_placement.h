@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QPoint>
+#include <QSize>
+
+class QWidget;
+
+/// Top-left corner that centres a window of outer size `outer` on a screen of size `screen`:
+/// each halving is truncated toward zero, so a window larger than the screen gets a negative
+/// position and is not clamped.
+QPoint CentredTopLeft(const QSize& screen, const QSize& outer);
+
+/// Moves `window` so that its outer frame is centred on the whole primary screen (task bar
+/// included).
+void CentreOnPrimaryScreen(QWidget* window);
