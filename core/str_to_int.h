@@ -14,6 +14,10 @@ namespace numora {
 /// follow. Throws numora::Error("'<text>' is not a valid integer value") for any other text.
 std::int32_t StrToInt(std::string_view text);
 
+/// Like StrToInt, but reports a text that does not convert by returning false instead of
+/// throwing; `value` is then left as it was.
+bool TryStrToInt(std::string_view text, std::int32_t& value) noexcept;
+
 /// Writes a signed 32-bit integer in decimal: a leading "-" when negative, no leading zeros.
 std::string IntToStr(std::int32_t value);
 
