@@ -40,12 +40,16 @@ Binary DivideToSignificand(std::uint32_t dividend, std::uint32_t divisor)
     // dividend / divisor lies in (2^(dividendBits - divisorBits - 1), 2^(dividendBits -
     // divisorBits + 1)), so this shift puts the integer quotient in [2^63, 2^65).
     int shift = 64 - dividendBits + divisorBits; // 33 to 95
-    u128 quotient = (u128(dividend) << shift) / divisor;
-    if (quotient >> 64)
-        --shift;
     const u128 numerator = u128(dividend) << shift;
-    quotient = numerator / divisor;
-    const std::uint64_t remainder = static_cast<std::uint64_t>(numerator - quotient * divisor);
+    u128 quotient = numerator / divisor;
+    std::uint64_t remainder = static_cast<std::uint64_t>(numerator - quotient * divisor);
+    if (quotient >> 64) {
+        // Halve the numerator instead of dividing again: it is even, so the quotient halves and
+        // the odd bit moves into the remainder.
+        remainder = (remainder + (static_cast<std::uint64_t>(quotient) & 1) * divisor) / 2;
+        quotient >>= 1;
+        --shift;
+    }
 
     std::uint64_t significand = static_cast<std::uint64_t>(quotient);
     const std::uint64_t twice = remainder * 2; // remainder < 2^32, no overflow
