@@ -19,7 +19,8 @@ namespace numora {
 bool EvaluateProblem(std::string_view problem, std::string& destination,
     std::string_view decimalSeparator = ".");
 
-/// Formats the quotient `dividend / divisor` (divisor not 0) as the answer text of a division.
+/// Formats the quotient `dividend / divisor` as the answer text of a division. A divisor of 0
+/// throws numora::Error with the same message as EvaluateProblem gives.
 std::string FormatQuotient(std::int32_t dividend, std::int32_t divisor,
     std::string_view decimalSeparator = ".");
 
