@@ -1,0 +1,277 @@
+#include "tform1.h"
+
+#include "indicator_panel.h"
+#include "sheet_actions.h"
+#include "sheet_layout.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTimer>
+
+#include <core.h>
+#include <dialogs.h>
+#include <handler_guard.h>
+#include <window_placement.h>
+
+namespace {
+
+const QColor RightColor(0, 255, 0);
+const QColor WrongColor(255, 0, 0);
+
+QFont TahomaFont(int pixelSize)
+{
+    QFont font;
+    font.setFamilies({ QStringLiteral("Tahoma"), QStringLiteral("Noto Sans CJK SC") });
+    font.setPixelSize(pixelSize);
+    return font;
+}
+
+QString NumberedName(const char* prefix, int number)
+{
+    return QString::fromLatin1(prefix) + QString::number(number);
+}
+
+void SetUpBox(QLineEdit* box, QObject* keyFilter)
+{
+    // Keys must reach the filter as typed characters, so no input method composes text here.
+    box->setAttribute(Qt::WA_InputMethodEnabled, false);
+    box->installEventFilter(keyFilter);
+}
+
+} // namespace
+
+TForm1::TForm1(numora::RandomSource& random, Dialogs& dialogs, std::string decimalSeparator,
+    QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+              | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint)
+    , m_random(random)
+    , m_dialogs(dialogs)
+    , m_decimalSeparator(std::move(decimalSeparator))
+{
+    setObjectName(QStringLiteral("Form1"));
+    setWindowTitle(QStringLiteral("Numora"));
+    setFixedSize(sheet_layout::ClientSize);
+    setFont(TahomaFont(sheet_layout::WindowFontPixels));
+    QPalette buttonFace = palette();
+    buttonFace.setColor(QPalette::Window, buttonFace.color(QPalette::Button));
+    setPalette(buttonFace);
+    setAutoFillBackground(true);
+
+    createRows();
+    createOtherControls();
+    setTabOrder();
+    FormCreate();
+}
+
+void TForm1::createRows()
+{
+    for (int row = 1; row <= RowCount; ++row) {
+        auto* label = new QLabel(QStringLiteral("题目"), this);
+        label->setObjectName(NumberedName("Label", row));
+        label->setGeometry(sheet_layout::ProblemLabelRect(row));
+        label->setAlignment(Qt::AlignRight | Qt::AlignTop);
+        label->setFont(TahomaFont(sheet_layout::ProblemFontPixels));
+        m_problemLabels[row - 1] = label;
+
+        auto* box = new QLineEdit(this);
+        box->setObjectName(NumberedName("Edit", row));
+        box->setGeometry(sheet_layout::AnswerBoxRect(row));
+        box->setFont(TahomaFont(sheet_layout::AnswerFontPixels));
+        SetUpBox(box, this);
+        m_answerBoxes[row - 1] = box;
+
+        auto* panel = new IndicatorPanel(this);
+        panel->setObjectName(NumberedName("Panel", row));
+        panel->setGeometry(sheet_layout::PanelRect(row));
+        panel->setColor(WrongColor);
+        m_panels[row - 1] = panel;
+    }
+}
+
+void TForm1::createOtherControls()
+{
+    using sheet_layout::Kind;
+    for (const sheet_layout::Control& control : sheet_layout::OtherControls) {
+        const QString text = QString::fromUtf8(control.text);
+        QWidget* widget = nullptr;
+        switch (control.kind) {
+        case Kind::Label:
+        case Kind::RightAlignedLabel: {
+            auto* label = new QLabel(text, this);
+            label->setAlignment(
+                (control.kind == Kind::Label ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignTop);
+            widget = label;
+            break;
+        }
+        case Kind::Box: {
+            auto* box = new QLineEdit(text, this);
+            SetUpBox(box, this);
+            widget = box;
+            break;
+        }
+        case Kind::RadioButton:
+            widget = new QRadioButton(text, this);
+            break;
+        case Kind::Button:
+            widget = new QPushButton(text, this);
+            break;
+        }
+        widget->setObjectName(QString::fromLatin1(control.name));
+        widget->setGeometry(control.rect);
+    }
+
+    // The three-line caption sizes itself to its text.
+    findChild<QLabel*>(QStringLiteral("Label34"))->adjustSize();
+
+    m_button1 = findChild<QPushButton*>(QStringLiteral("Button1"));
+    m_button2 = findChild<QPushButton*>(QStringLiteral("Button2"));
+    m_button4 = findChild<QPushButton*>(QStringLiteral("Button4"));
+    m_radioButton1 = findChild<QRadioButton*>(QStringLiteral("RadioButton1"));
+    m_radioButton2 = findChild<QRadioButton*>(QStringLiteral("RadioButton2"));
+    m_radioButton1->setChecked(true);
+
+    connect(m_button1, &QPushButton::clicked, this, &TForm1::Button1Click);
+    connect(m_button2, &QPushButton::clicked, this, &TForm1::Button2Click);
+    connect(m_button4, &QPushButton::clicked, this, &TForm1::Button4Click);
+}
+
+void TForm1::setTabOrder()
+{
+    QList<QWidget*> order { m_button1, m_button2 };
+    for (QLineEdit* box : m_answerBoxes)
+        order.append(box);
+    order.append(m_button4);
+    for (numora::Setting setting : { numora::Setting::Speed, numora::Setting::Count,
+             numora::Setting::Time, numora::Setting::Minimum, numora::Setting::Maximum })
+        order.append(settingBox(setting));
+    order.append(m_radioButton1);
+    order.append(m_radioButton2);
+    for (qsizetype i = 1; i < order.size(); ++i)
+        QWidget::setTabOrder(order[i - 1], order[i]);
+    m_button1->setFocus();
+}
+
+void TForm1::FormCreate()
+{
+    CentreOnPrimaryScreen(this);
+}
+
+void TForm1::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (m_centredByFrame)
+        return;
+    m_centredByFrame = true;
+    // Some window systems tell the frame's size only once the window is mapped; centre again
+    // by the real outer size as soon as it is known.
+    QTimer::singleShot(0, this, [this] {
+        if (frameGeometry().size() != size())
+            CentreOnPrimaryScreen(this);
+    });
+}
+
+void TForm1::closeEvent(QCloseEvent* event)
+{
+    // Closing the main window ends the program, whatever other window is open.
+    event->accept();
+    QCoreApplication::quit();
+}
+
+QLineEdit* TForm1::settingBox(numora::Setting setting) const
+{
+    const char* name = "";
+    switch (setting) {
+    case numora::Setting::Speed: name = "Edit31"; break;
+    case numora::Setting::Count: name = "Edit32"; break;
+    case numora::Setting::Time: name = "Edit33"; break;
+    case numora::Setting::Minimum: name = "Edit34"; break;
+    case numora::Setting::Maximum: name = "Edit35"; break;
+    }
+    return findChild<QLineEdit*>(QString::fromLatin1(name), Qt::FindDirectChildrenOnly);
+}
+
+std::string TForm1::Text(numora::Setting setting) const
+{
+    return settingBox(setting)->text().toStdString();
+}
+
+bool TForm1::IsSelected(numora::Mode mode) const
+{
+    return (mode == numora::Mode::AddSubtract ? m_radioButton1 : m_radioButton2)->isChecked();
+}
+
+void TForm1::Button1Click()
+{
+    RunGuarded(m_dialogs, [this] {
+        m_random.Reseed();
+        // Compose the whole sheet first: a failure leaves every box and label as it was.
+        const sheet_actions::Texts problems = sheet_actions::ComposeSheet(*this, m_random);
+        for (int row = 0; row < RowCount; ++row) {
+            m_answerBoxes[row]->clear();
+            m_problemLabels[row]->setText(QString::fromStdString(problems[row]));
+        }
+    });
+}
+
+void TForm1::Button2Click()
+{
+    RunGuarded(m_dialogs, [this] {
+        sheet_actions::Texts problems;
+        sheet_actions::Texts answers;
+        for (int row = 0; row < RowCount; ++row) {
+            answers[row] = m_answerBoxes[row]->text().toStdString();
+            problems[row] = m_problemLabels[row]->text().toStdString();
+        }
+        const sheet_actions::Grades grades
+            = sheet_actions::GradeSheet(problems, answers, m_decimalSeparator);
+        for (int row = 0; row < RowCount; ++row)
+            m_panels[row]->setColor(grades.right[row] ? RightColor : WrongColor);
+        if (grades.failure)
+            throw numora::Error(*grades.failure);
+    });
+}
+
+void TForm1::Button4Click()
+{
+    RunGuarded(m_dialogs, [this] {
+        if (m_startGame)
+            m_startGame();
+    });
+}
+
+bool TForm1::Edit1KeyPress(QChar& key)
+{
+    if (!sheet_actions::PassesKeyFilter(key.unicode()))
+        key = QChar(u'\0');
+    return !key.isNull();
+}
+
+bool TForm1::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() != QEvent::KeyPress || !qobject_cast<QLineEdit*>(watched))
+        return QWidget::eventFilter(watched, event);
+    const auto* keyEvent = static_cast<QKeyEvent*>(event);
+    // Only typed characters are filtered; moving keys and Delete work as usual.
+    switch (keyEvent->key()) {
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+    case Qt::Key_Delete:
+        return false;
+    default:
+        break;
+    }
+    const QString text = keyEvent->text();
+    if (text.isEmpty())
+        return false;
+    bool passes = true;
+    for (QChar typed : text) {
+        if (!Edit1KeyPress(typed))
+            passes = false;
+    }
+    return !passes;
+}

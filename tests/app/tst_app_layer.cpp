@@ -1,0 +1,136 @@
+#include "application_title.h"
+#include "decimal_separator.h"
+#include "handler_guard.h"
+#include "message_box_dialogs.h"
+#include "recording_dialogs.h"
+#include "window_placement.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QMessageBox>
+#include <QTest>
+#include <QTimer>
+
+#include <core.h>
+
+class TestAppLayer : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void applicationTitle_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("plain program") << "/usr/bin/numora" << "Numora";
+        QTest::newRow("upper case with extension") << "C:\\Tools\\ABC.EXE" << "Abc";
+        QTest::newRow("everything from the first full stop") << "/opt/my.app.bin" << "My";
+        QTest::newRow("mixed case") << "nUMORA.exe" << "Numora";
+    }
+
+    void applicationTitle()
+    {
+        QFETCH(QString, path);
+        QFETCH(QString, title);
+        QCOMPARE(ApplicationTitle(path), title);
+    }
+
+    void errorReportText_data()
+    {
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("letter gets a full stop") << "Division by zero" << "Division by zero.";
+        QTest::newRow("quote gets none") << "'x'" << "'x'";
+        QTest::newRow("full stop gets none") << "Done." << "Done.";
+        QTest::newRow("digit gets one") << "'1' is 2" << "'1' is 2.";
+        QTest::newRow("Chinese character gets one") << "错误" << "错误.";
+        QTest::newRow("empty stays empty") << "" << "";
+    }
+
+    // A full stop is added when the last character's code lies above that of the full stop.
+    void errorReportText()
+    {
+        QFETCH(QString, message);
+        QFETCH(QString, text);
+        QCOMPARE(ErrorReportText(message), text);
+    }
+
+    void centring_data()
+    {
+        QTest::addColumn<QSize>("screen");
+        QTest::addColumn<QSize>("outer");
+        QTest::addColumn<QPoint>("topLeft");
+        QTest::newRow("even") << QSize(1024, 768) << QSize(830, 700) << QPoint(97, 34);
+        QTest::newRow("odd width drops the half pixel") << QSize(1024, 768) << QSize(831, 700)
+                                                        << QPoint(96, 34);
+        QTest::newRow("window wider than screen") << QSize(800, 600) << QSize(831, 700)
+                                                  << QPoint(-15, -50);
+    }
+
+    // Centring uses the outer size and truncates each halving toward zero.
+    void centring()
+    {
+        QFETCH(QSize, screen);
+        QFETCH(QSize, outer);
+        QFETCH(QPoint, topLeft);
+        QCOMPARE(CentredTopLeft(screen, outer), topLeft);
+    }
+
+    void decimalSeparator()
+    {
+        QCOMPARE(DecimalSeparator(QLocale::c()), std::string("."));
+        QCOMPARE(DecimalSeparator(QLocale(QLocale::German)), std::string(","));
+    }
+
+    // A failing handler stops where it failed and its message is reported once.
+    void guardStopsHandlerAndReports()
+    {
+        RecordingDialogs dialogs;
+        bool after = false;
+        RunGuarded(dialogs, [&] {
+            numora::StrToInt("30.");
+            after = true;
+        });
+        QVERIFY(!after);
+        QCOMPARE(dialogs.errors, QStringList { "'30.' is not a valid integer value." });
+    }
+
+    // While one report is open, further failures open no second box; a plain message waits
+    // until the open box is closed.
+    void reportsNeverStack()
+    {
+        QWidget owner;
+        owner.show();
+        QVERIFY(QTest::qWaitForWindowActive(&owner));
+        MessageBoxDialogs dialogs("Numora");
+        QStringList seen;
+        int boxesAtOnce = 0;
+        QTimer poll;
+        poll.setInterval(5);
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            QList<QMessageBox*> boxes;
+            for (QWidget* window : QApplication::topLevelWidgets()) {
+                if (auto* box = qobject_cast<QMessageBox*>(window); box && box->isVisible())
+                    boxes.append(box);
+            }
+            boxesAtOnce = std::max(boxesAtOnce, int(boxes.size()));
+            if (boxes.isEmpty())
+                return;
+            if (seen.size() == 0) {
+                dialogs.showError("second failure");
+                dialogs.showMessage("答对问题5");
+            }
+            seen << boxes.front()->windowTitle() + "|" + boxes.front()->text();
+            boxes.front()->button(QMessageBox::Ok)->click();
+        });
+        poll.start();
+        dialogs.showError("Division by zero");
+        poll.stop();
+        QCOMPARE(boxesAtOnce, 1);
+        QCOMPARE(seen, (QStringList { "Numora|Division by zero.", "Numora|答对问题5" }));
+        QVERIFY(!dialogs.isBoxOpen());
+    }
+};
+
+QTEST_MAIN(TestAppLayer)
+#include "tst_app_layer.moc"

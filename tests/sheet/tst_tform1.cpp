@@ -1,0 +1,302 @@
+#include "queued_random.h"
+#include "recording_dialogs.h"
+#include "tform1.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+
+#include <core.h>
+
+#include "indicator_panel.h"
+
+
+
+namespace {
+
+const QColor Lime(0, 255, 0);
+const QColor Red(255, 0, 0);
+
+// Draws that give row i the problem i+i= : two operand draws of i - 1 (minimum 1, maximum 30)
+// and a sign draw of 0 ("+") per row.
+std::deque<std::int32_t> DoublingDraws()
+{
+    std::deque<std::int32_t> draws;
+    for (int row = 1; row <= 30; ++row)
+        draws.insert(draws.end(), { row - 1, row - 1, 0 });
+    return draws;
+}
+
+} // namespace
+
+class TestTForm1 : public QObject
+{
+    Q_OBJECT
+
+private:
+    QueuedRandom* m_random = nullptr;
+    RecordingDialogs* m_dialogs = nullptr;
+    TForm1* m_form = nullptr;
+
+    QLabel* label(int row) { return m_form->findChild<QLabel*>(QString("Label%1").arg(row)); }
+    QLineEdit* box(int row) { return m_form->findChild<QLineEdit*>(QString("Edit%1").arg(row)); }
+    QColor panelColor(int row)
+    {
+        return m_form->findChild<IndicatorPanel*>(QString("Panel%1").arg(row))->color();
+    }
+    QPushButton* button(const char* name) { return m_form->findChild<QPushButton*>(name); }
+
+private slots:
+    void init()
+    {
+        m_random = new QueuedRandom(DoublingDraws());
+        m_dialogs = new RecordingDialogs;
+        m_form = new TForm1(*m_random, *m_dialogs, ".");
+    }
+
+    void cleanup()
+    {
+        delete m_form;
+        delete m_dialogs;
+        delete m_random;
+    }
+
+    // The window's fixed frame, default texts and a few places of the row table.
+    void startsWithDefaultsAndLayout()
+    {
+        QCOMPARE(m_form->objectName(), QString("Form1"));
+        QCOMPARE(m_form->windowTitle(), QString("Numora"));
+        QCOMPARE(m_form->size(), QSize(824, 671));
+        QCOMPARE(m_form->minimumSize(), m_form->maximumSize());
+        QVERIFY(!(m_form->windowFlags() & Qt::WindowMaximizeButtonHint));
+        QVERIFY(!(m_form->windowFlags() & Qt::WindowMinimizeButtonHint));
+        QCOMPARE(label(1)->geometry(), QRect(24, 45, 121, 17));
+        QCOMPARE(box(17)->geometry(), QRect(399, 318, 57, 22));
+        QCOMPARE(m_form->findChild<QWidget*>("Panel30")->geometry(), QRect(734, 455, 22, 22));
+        QCOMPARE(label(30)->font().pixelSize(), 13);
+        QCOMPARE(box(30)->font().pixelSize(), 12);
+        for (int row = 1; row <= 30; ++row) {
+            QCOMPARE(label(row)->text(), QString("题目"));
+            QVERIFY(box(row)->text().isEmpty());
+            QCOMPARE(panelColor(row), Red);
+        }
+        const std::pair<numora::Setting, const char*> defaults[] = {
+            { numora::Setting::Speed, "300" }, { numora::Setting::Count, "3" },
+            { numora::Setting::Time, "60" }, { numora::Setting::Minimum, "1" },
+            { numora::Setting::Maximum, "30" } };
+        for (const auto& [setting, text] : defaults)
+            QCOMPARE(m_form->Text(setting), std::string(text));
+        QVERIFY(m_form->IsSelected(numora::Mode::AddSubtract));
+        QVERIFY(!m_form->IsSelected(numora::Mode::FourOperations));
+    }
+
+    // Generating writes every label from the draws, clears every box and leaves the panels.
+    void generateFillsEveryRow()
+    {
+        box(5)->setText("10");
+        m_form->findChild<IndicatorPanel*>("Panel5")->setColor(Lime);
+        button("Button1")->click();
+        QVERIFY(m_dialogs->errors.isEmpty());
+        for (int row = 1; row <= 30; ++row) {
+            QCOMPARE(label(row)->text(), QString("%1+%1=").arg(row));
+            QVERIFY(box(row)->text().isEmpty());
+        }
+        QCOMPARE(panelColor(5), Lime);
+        QVERIFY(m_random->reseeds > 0);
+    }
+
+    void generateFailureChangesNothing_data()
+    {
+        QTest::addColumn<QString>("minimum");
+        QTest::addColumn<QString>("maximum");
+        QTest::addColumn<QString>("report");
+        QTest::newRow("empty minimum") << "" << "30" << "'' is not a valid integer value.";
+        QTest::newRow("maximum with a full stop") << "1" << "30." << "'30.' is not a valid integer value.";
+        QTest::newRow("both bad: maximum named") << "x" << "y" << "'y' is not a valid integer value.";
+        QTest::newRow("minimum one above maximum") << "6" << "5" << "Division by zero.";
+    }
+
+    // A failed generation keeps the pupil's answers and the problems on the sheet.
+    void generateFailureChangesNothing()
+    {
+        QFETCH(QString, minimum);
+        QFETCH(QString, maximum);
+        QFETCH(QString, report);
+        button("Button1")->click();
+        box(1)->setText("2");
+        m_form->findChild<QLineEdit*>("Edit34")->setText(minimum);
+        m_form->findChild<QLineEdit*>("Edit35")->setText(maximum);
+        button("Button1")->click();
+        QCOMPARE(m_dialogs->errors, QStringList { report });
+        QCOMPARE(box(1)->text(), QString("2"));
+        QCOMPARE(label(1)->text(), QString("1+1="));
+    }
+
+    void grading_data()
+    {
+        QTest::addColumn<QString>("problem");
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<bool>("right");
+        QTest::newRow("right sum") << "12+5=" << "17" << true;
+        QTest::newRow("wrong sum") << "12+5=" << "18" << false;
+        QTest::newRow("leading zero") << "3+4=" << "07" << false;
+        QTest::newRow("trailing full stop") << "3+4=" << "7." << false;
+        QTest::newRow("trailing zero") << "3+4=" << "7.0" << false;
+        QTest::newRow("leading blank") << "3+4=" << " 7" << false;
+        QTest::newRow("exact quotient") << "10/4=" << "2.5" << true;
+        QTest::newRow("quotient with a zero more") << "10/4=" << "2.50" << false;
+        QTest::newRow("fifteen digits") << "2/3=" << "0.666666666666667" << true;
+        QTest::newRow("no problem, empty box") << "题目" << "" << false;
+        QTest::newRow("no problem, typed box") << "题目" << "5" << false;
+    }
+
+    // Answers are compared as text; a row without a problem has no expected answer.
+    void grading()
+    {
+        QFETCH(QString, problem);
+        QFETCH(QString, answer);
+        QFETCH(bool, right);
+        for (int row = 1; row <= 30; ++row) {
+            label(row)->setText(problem);
+            box(row)->setText(answer);
+        }
+        // The row before holds a problem whose answer the typed text matches, so a row without a
+        // problem must not borrow it.
+        label(9)->setText("2+3=");
+        box(9)->setText("5");
+        button("Button2")->click();
+        QVERIFY(m_dialogs->errors.isEmpty());
+        QCOMPARE(panelColor(10), right ? Lime : Red);
+        QCOMPARE(panelColor(9), Lime);
+    }
+
+    // A division by zero marks its row red, grading goes on, and one report follows.
+    void gradingGoesOnPastAFailedRow()
+    {
+        for (int row = 1; row <= 30; ++row) {
+            label(row)->setText("1+1=");
+            box(row)->setText("2");
+        }
+        button("Button2")->click();
+        QCOMPARE(panelColor(4), Lime);
+        label(4)->setText("9/0=");
+        label(20)->setText("0/0=");
+        button("Button2")->click();
+        QCOMPARE(panelColor(4), Red);
+        QCOMPARE(panelColor(20), Red);
+        QCOMPARE(panelColor(5), Lime);
+        QCOMPARE(panelColor(30), Lime);
+        QCOMPARE(m_dialogs->errors, QStringList { "Floating point division by zero." });
+    }
+
+    void keyFilter_data()
+    {
+        QTest::addColumn<QTestEventList>("keys");
+        QTest::addColumn<QString>("expected");
+        QTestEventList digits;
+        digits.addKeyClicks("12.5");
+        QTest::newRow("digits and full stop") << digits << "12.5";
+        QTestEventList rejected;
+        rejected.addKeyClicks("1a -x2");
+        rejected.addKeyClick(Qt::Key_Return);
+        rejected.addKeyClick(Qt::Key_Enter);
+        QTest::newRow("letters, space, minus, Enter") << rejected << "12";
+        QTestEventList backspace;
+        backspace.addKeyClicks("123");
+        backspace.addKeyClick(Qt::Key_Backspace);
+        QTest::newRow("backspace deletes") << backspace << "12";
+        QTestEventList editing;
+        editing.addKeyClicks("123");
+        editing.addKeyClick(Qt::Key_Left);
+        editing.addKeyClick(Qt::Key_Left);
+        editing.addKeyClick(Qt::Key_Delete);
+        editing.addKeyClicks("9");
+        QTest::newRow("arrows and Delete work") << editing << "193";
+        QTestEventList paste;
+        paste.addKeyClicks("4");
+        paste.addKeyClick(Qt::Key_V, Qt::ControlModifier);
+        paste.addKeyClick(Qt::Key_A, Qt::ControlModifier);
+        paste.addKeyClicks("5");
+        QTest::newRow("clipboard shortcuts do nothing") << paste << "45";
+    }
+
+    // Only digits, the full stop and backspace reach a box, in answer and settings boxes alike.
+    void keyFilter()
+    {
+        QFETCH(QTestEventList, keys);
+        QFETCH(QString, expected);
+        QApplication::clipboard()->setText("777");
+        for (const char* name : { "Edit1", "Edit35" }) {
+            auto* target = m_form->findChild<QLineEdit*>(name);
+            target->clear();
+            keys.simulate(target);
+            QCOMPARE(target->text(), expected);
+        }
+    }
+
+    // The focus starts on the generate button, so Space fills the sheet; Tab then walks the
+    // buttons, the answer boxes in row order, the settings and the selected mode, never a panel.
+    void focusAndTabOrder()
+    {
+        m_form->show();
+        QVERIFY(QTest::qWaitForWindowActive(m_form));
+        QCOMPARE(QApplication::focusWidget(), button("Button1"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+        QCOMPARE(label(1)->text(), QString("1+1="));
+
+        QStringList expected { "Button2" };
+        for (int row = 1; row <= 30; ++row)
+            expected << QString("Edit%1").arg(row);
+        expected << "Button4" << "Edit31" << "Edit32" << "Edit33" << "Edit34" << "Edit35"
+                 << "RadioButton1" << "Button1";
+        QStringList visited;
+        for (qsizetype i = 0; i < expected.size(); ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            visited << QApplication::focusWidget()->objectName();
+        }
+        QCOMPARE(visited, expected);
+    }
+
+    // A box reached with Tab has its whole text selected, so typing replaces it.
+    void tabSelectsWholeText()
+    {
+        m_form->show();
+        QVERIFY(QTest::qWaitForWindowActive(m_form));
+        box(1)->setText("42");
+        button("Button2")->setFocus();
+        QTest::keyClick(button("Button2"), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), box(1));
+        QTest::keyClicks(box(1), "7");
+        QCOMPARE(box(1)->text(), QString("7"));
+    }
+
+    // The mode buttons form one group, and the view reads the mode live.
+    void modeIsReadLive()
+    {
+        m_form->findChild<QRadioButton*>("RadioButton2")->click();
+        QVERIFY(m_form->IsSelected(numora::Mode::FourOperations));
+        QVERIFY(!m_form->IsSelected(numora::Mode::AddSubtract));
+        m_form->findChild<QLineEdit*>("Edit34")->setText("007");
+        QCOMPARE(m_form->Text(numora::Setting::Minimum), std::string("007"));
+    }
+
+    // The game button runs the starter inside the guard: its failure is reported.
+    void gameStarterFailureIsReported()
+    {
+        int starts = 0;
+        m_form->setGameStarter([&starts] {
+            ++starts;
+            throw numora::Error("'' is not a valid integer value");
+        });
+        button("Button4")->click();
+        QCOMPARE(starts, 1);
+        QCOMPARE(m_dialogs->errors, QStringList { "'' is not a valid integer value." });
+    }
+};
+
+QTEST_MAIN(TestTForm1)
+#include "tst_tform1.moc"
