@@ -1,9 +1,9 @@
 # Set-up, build, test and run. Every target installs what is missing first.
 
 BUILD_DIR := build
-CTEST := ctest --test-dir $(BUILD_DIR) --output-on-failure
+export QT_QPA_PLATFORM ?= offscreen
 
-.PHONY: all deps configure build test run bench screenshot clean
+.PHONY: all deps configure build test test-sanitize fuzz run bench screenshot clean
 
 all: build
 
@@ -16,11 +16,20 @@ configure: deps
 build: configure
 	@cmake --build --preset default
 
-test: build
-	@QT_QPA_PLATFORM=offscreen $(CTEST)
+# The sanitizer run and the fuzzer come first, so that the last lines are the full test summary.
+test: build test-sanitize fuzz
+	@ctest --preset default
+
+test-sanitize: deps
+	@cmake --preset sanitize > /dev/null
+	@cmake --build --preset sanitize --target core_tests
+	@ctest --preset sanitize -L 'core|soak'
+
+fuzz: deps
+	@scripts/run-fuzz 1000000
 
 run: build
-	@$(BUILD_DIR)/app/numora
+	@env -u QT_QPA_PLATFORM $(BUILD_DIR)/app/numora
 
 bench: build
 	@bench/run-all $(BUILD_DIR)
