@@ -65,16 +65,29 @@ int FromQtKey(const QKeyEvent& event)
 
 } // namespace
 
-int VirtualKeyCode(const QKeyEvent& event)
+NativeKeyCodes PlatformKeyCodes()
 {
 #ifdef Q_OS_WIN
-    if (event.nativeVirtualKey() != 0)
-        return static_cast<int>(event.nativeVirtualKey());
+    return NativeKeyCodes::WindowsVirtualKey;
 #else
-    static const bool linuxKeycodes = QGuiApplication::platformName() == QLatin1String("xcb")
-        || QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
-    if (linuxKeycodes && event.nativeScanCode() != 0)
-        return FromLinuxScanCode(event.nativeScanCode(), event);
+    const QString platform = QGuiApplication::platformName();
+    if (platform == QLatin1String("xcb") || platform.startsWith(QLatin1String("wayland")))
+        return NativeKeyCodes::LinuxScanCode;
+    return NativeKeyCodes::None;
 #endif
+}
+
+int VirtualKeyCode(const QKeyEvent& event, NativeKeyCodes codes)
+{
+    if (codes == NativeKeyCodes::WindowsVirtualKey && event.nativeVirtualKey() != 0)
+        return static_cast<int>(event.nativeVirtualKey());
+    if (codes == NativeKeyCodes::LinuxScanCode && event.nativeScanCode() != 0)
+        return FromLinuxScanCode(event.nativeScanCode(), event);
     return FromQtKey(event);
+}
+
+int VirtualKeyCode(const QKeyEvent& event)
+{
+    static const NativeKeyCodes codes = PlatformKeyCodes();
+    return VirtualKeyCode(event, codes);
 }

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QObject>
+
+class QLabel;
+class QMovie;
+
+// The celebration picture's playback. Speeds are percentages of the stored frame delays, held
+// within 0 to 1000; a frame stored with d hundredths of a second lasts d * 12 * 100 / speed
+// milliseconds, to the nearest millisecond (32 ms for this picture at 1000).
+class CelebrationAnimation : public QObject
+{
+    Q_OBJECT
+
+public:
+    static constexpr int MaximumSpeed = 1000;
+
+    // Plays `fileName` on `view`, stretched to the view's rectangle.
+    CelebrationAnimation(QLabel* view, const QString& fileName, QObject* parent = nullptr);
+
+    int speed() const { return m_speed; }
+    void setSpeed(int requested);
+
+    bool isAnimating() const { return m_animating; }
+    // Switching on an animation that is already on changes nothing: its playback goes on.
+    // Switched on after being off, it starts again at the first frame.
+    void setAnimating(bool on);
+
+    int currentFrame() const;
+    int frameCount() const;
+    // The movie's own speed, set so that its frames last frameDuration().
+    int movieSpeed() const;
+    // How long the current frame stays, in milliseconds, at the current speed.
+    int frameDuration() const;
+
+    // Duration of a frame stored with `delayCentiseconds` at `speed` percent, in milliseconds.
+    static int FrameDuration(int delayCentiseconds, int speed);
+    // The speed to give a QMovie, which shows a frame for delayMs * 100 / speed milliseconds
+    // truncated, so that the frame lasts exactly `durationMs`.
+    static int MovieSpeedFor(int delayMs, int durationMs);
+
+private:
+    void applySpeed();
+
+    QMovie* m_movie = nullptr;
+    int m_frameDelayMs = 0;
+    int m_speed = 100;
+    bool m_animating = false;
+};

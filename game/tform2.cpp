@@ -1,0 +1,267 @@
+#include "tform2.h"
+
+#include "celebration_animation.h"
+#include "game_layout.h"
+#include "keyboard_hook.h"
+
+#include <dialogs.h>
+#include <handler_guard.h>
+#include <key_codes.h>
+#include <timer.h>
+#include <window_placement.h>
+
+#include <QFont>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QShowEvent>
+
+#include <core.h>
+
+namespace {
+
+QFont TahomaFont(int pixels)
+{
+    QFont font;
+    // Tahoma has no Chinese characters; the captions take theirs from the second family.
+    font.setFamilies({ QStringLiteral("Tahoma"), QStringLiteral("Noto Sans CJK SC") });
+    font.setPixelSize(pixels);
+    return font;
+}
+
+QString FromUtf8(const std::string& text)
+{
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+} // namespace
+
+TForm2::TForm2(QWidget* owner, const numora::SettingsView& settings, numora::RandomSource& random,
+    Dialogs& dialogs, std::string decimalSeparator)
+    : QWidget(owner, Qt::Window)
+    , m_settings(settings)
+    , m_random(random)
+    , m_dialogs(dialogs)
+    , m_game(std::move(decimalSeparator))
+{
+    setObjectName(QStringLiteral("Form2"));
+    setWindowTitle(QStringLiteral("Form2"));
+    setFont(TahomaFont(11));
+    resize(layout::ClientWidth, layout::ClientHeight);
+    createLabels();
+
+    m_hook = new KeyboardHook(
+        [this](int virtualKey) {
+            bool handled = false;
+            HandleAppMessage(virtualKey, handled);
+            return handled;
+        },
+        this);
+
+    FormCreate();
+}
+
+TForm2::~TForm2() = default;
+
+// Children are stacked in the order they are made, the first at the bottom: the falling labels,
+// then the picture over them, then the four fixed labels over both.
+void TForm2::createLabels()
+{
+    const QFont fallingFont = TahomaFont(layout::FallingFontPixels);
+    for (int i = 1; i <= GameModel::LabelCount; ++i) {
+        const layout::Place place = layout::FallingLabels.at(static_cast<std::size_t>(i - 1));
+        auto* label = new QLabel(QStringLiteral("Label1"), this);
+        label->setObjectName(QStringLiteral("Label%1").arg(i));
+        label->setFont(fallingFont);
+        // A problem too wide for the label loses its beginning, not its end.
+        label->setAlignment(Qt::AlignRight | Qt::AlignTop);
+        label->setGeometry(place.left, place.top, layout::FallingWidth, layout::FallingHeight);
+        m_labels.at(static_cast<std::size_t>(i - 1)) = label;
+        m_game.placeLabel(i, place.left, place.top);
+    }
+
+    m_timer1 = new Timer(this, FallInterval, false);
+    m_timer1->setObjectName(QStringLiteral("Timer1"));
+    connect(m_timer1, &Timer::tick, this, [this] { runGuarded(&TForm2::Timer1Timer); });
+
+    m_image2 = new QLabel(this);
+    m_image2->setObjectName(QStringLiteral("Image2"));
+    m_image2->setGeometry(
+        layout::PictureLeft, layout::PictureTop, layout::PictureWidth, layout::PictureHeight);
+    m_image2->hide();
+    m_celebration = new CelebrationAnimation(m_image2, QStringLiteral(":/celebration.gif"), this);
+
+    m_timer2 = new Timer(this, CelebrationInterval, true);
+    m_timer2->setObjectName(QStringLiteral("Timer2"));
+    connect(m_timer2, &Timer::tick, this, [this] { runGuarded(&TForm2::Timer2Timer); });
+
+    int number = 11;
+    for (const layout::FixedLabel& fixed : layout::FixedLabels) {
+        auto* label = new QLabel(QString::fromUtf8(fixed.text), this);
+        label->setObjectName(QStringLiteral("Label%1").arg(number));
+        label->setFont(TahomaFont(fixed.fontPixels));
+        label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        label->move(fixed.left, fixed.top);
+        if (fixed.width > 0)
+            label->resize(fixed.width, fixed.height);
+        else
+            label->adjustSize();
+        if (number == 12)
+            m_label12 = label;
+        if (number == 14)
+            m_label14 = label;
+        ++number;
+    }
+
+    m_timer3 = new Timer(this, CountdownInterval, false);
+    m_timer3->setObjectName(QStringLiteral("Timer3"));
+    connect(m_timer3, &Timer::tick, this, [this] { runGuarded(&TForm2::Timer3Timer); });
+}
+
+void TForm2::runGuarded(void (TForm2::*handler)())
+{
+    RunGuarded(m_dialogs, [this, handler] { (this->*handler)(); });
+}
+
+int TForm2::outerHeight() const
+{
+    return frameGeometry().height();
+}
+
+bool TForm2::isHookInstalled() const
+{
+    return m_hook->isInstalled();
+}
+
+void TForm2::startGame()
+{
+    // Everything that can fail comes first, so that a refused start leaves the game as it was.
+    const GameModel::StartPlan plan = m_game.prepareStart(m_settings, m_random);
+
+    const QSize outerSize = frameGeometry().size();
+    CentreOnPrimaryScreen(this);
+    m_game.start(plan);
+    showFallingLabels();
+    showTexts();
+    setWindowState(windowState() & ~Qt::WindowMinimized);
+    show();
+    // A window that has never been shown learns its frame only now; centre it by its real
+    // outer size.
+    if (frameGeometry().size() != outerSize)
+        CentreOnPrimaryScreen(this);
+    raise();
+    activateWindow();
+    m_timer3->setEnabled(true);
+    m_timer1->setInterval(plan.speed);
+    m_timer1->setEnabled(true);
+}
+
+void TForm2::Timer1Timer()
+{
+    // While a box is open the ticks go on, but no further box opens.
+    const std::optional<std::string> report
+        = m_game.fallTick(m_settings, m_random, outerHeight(), !m_dialogs.isBoxOpen());
+    showFallingLabels();
+    if (report)
+        m_dialogs.showError(FromUtf8(*report));
+}
+
+void TForm2::Timer2Timer()
+{
+    // Asks for the picture's own state: the window may be hidden.
+    if (!m_image2->isVisibleTo(this))
+        return;
+    m_image2->hide();
+    m_celebration->setAnimating(false);
+}
+
+void TForm2::Timer3Timer()
+{
+    const bool ended = m_game.countdownTick();
+    showTexts();
+    if (!ended)
+        return;
+    m_timer3->setEnabled(false);
+    m_timer1->setEnabled(false);
+    m_game.park();
+    showFallingLabels();
+    m_dialogs.showMessage(QStringLiteral("答对问题%1").arg(m_game.correctCount()));
+}
+
+void TForm2::FormCreate()
+{
+    // Nothing to do: the layout is made in the constructor.
+}
+
+void TForm2::FormShow()
+{
+    // From the first show on, the hook sees every key-down of the program, to its end.
+    m_hook->install();
+}
+
+void TForm2::FormKeyPress()
+{
+    // Typed characters reach the window and stop here; the hook has already read the key.
+}
+
+void TForm2::HandleAppMessage(int virtualKey, bool& handled)
+{
+    // A key pressed in an open box belongs to that box: it runs its own loop, which the hook
+    // does not watch.
+    if (m_dialogs.isBoxOpen())
+        return;
+    m_game.typeKey(virtualKey);
+    showTexts();
+    if (virtualKey != vk::Enter)
+        return;
+
+    bool submitted = false;
+    RunGuarded(m_dialogs, [this, &submitted] {
+        const std::vector<GameModel::Match> matches = m_game.submit(m_settings, outerHeight());
+        submitted = true;
+        showFallingLabels();
+        celebrate(matches);
+    });
+    // An Enter whose count cannot be read goes no further than its report.
+    handled = !submitted;
+}
+
+void TForm2::celebrate(const std::vector<GameModel::Match>& matches)
+{
+    for (const GameModel::Match& match : matches) {
+        m_celebration->setSpeed(CelebrationSpeed);
+        m_celebration->setAnimating(true);
+        m_image2->show();
+        m_image2->move(match.left, match.top);
+    }
+}
+
+void TForm2::showFallingLabels()
+{
+    for (int i = 1; i <= GameModel::LabelCount; ++i) {
+        const GameModel::FallingLabel& state = m_game.label(i);
+        QLabel* label = fallingLabel(i);
+        label->setText(FromUtf8(state.text));
+        label->move(state.left, state.top);
+    }
+}
+
+void TForm2::showTexts()
+{
+    m_label12->setText(FromUtf8(m_game.shownAnswer()));
+    m_label14->setText(FromUtf8(m_game.remainingTime()));
+}
+
+void TForm2::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    // Qt also sends a show event when the window comes back from being minimised; installing
+    // the hook twice changes nothing.
+    if (!event->spontaneous())
+        FormShow();
+}
+
+void TForm2::keyPressEvent(QKeyEvent* event)
+{
+    FormKeyPress();
+    QWidget::keyPressEvent(event);
+}

@@ -1,0 +1,91 @@
+#include "game_fakes.h"
+
+#include <tform2.h>
+#include <timer.h>
+
+#include <QLabel>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <random>
+
+using numora::Setting;
+
+// A long game at a fall of 1 ms with ten labels and problems that may divide by 0, while keys
+// and Enter arrive at random; meant to run under the address and undefined-behaviour sanitizers.
+class GameSoakTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void longGameKeepsAnswersWithTheirProblems()
+    {
+        FakeSettings settings;
+        settings.set(Setting::Speed, "1");
+        settings.set(Setting::Count, "10");
+        settings.set(Setting::Time, "100000");
+        settings.set(Setting::Minimum, "0");
+        settings.set(Setting::Maximum, "9");
+        settings.fourOperations = true;
+        numora::ClockSeededRandom random;
+        FakeDialogs dialogs;
+        QWidget owner;
+        TForm2 form(&owner, settings, random, dialogs, ".");
+        form.startGame();
+
+        auto* fall = form.findChild<Timer*>(QStringLiteral("Timer1"));
+        QSignalSpy ticks(fall, &Timer::tick);
+        std::mt19937 keys(20240611);
+        const Qt::Key digits[] = { Qt::Key_0, Qt::Key_1, Qt::Key_2, Qt::Key_3, Qt::Key_4, Qt::Key_5,
+            Qt::Key_6, Qt::Key_7, Qt::Key_8, Qt::Key_9 };
+        int rounds = 0;
+        while (ticks.count() < 3000) {
+            QTest::qWait(1);
+            ++rounds;
+            const unsigned pick = keys() % 16;
+            if (pick < 10) {
+                QTest::keyClick(
+                    &form, digits[pick], pick % 2 ? Qt::KeypadModifier : Qt::NoModifier);
+            } else if (pick == 10) {
+                QTest::keyClick(&form, Qt::Key_Minus);
+            } else if (pick == 11) {
+                QTest::keyClick(&form, Qt::Key_Return);
+            } else if (pick == 12) {
+                // Type the answer of a shown label now and then, so that matches happen too.
+                const int index = 1 + static_cast<int>(keys() % 10);
+                if (const std::optional<std::string>& answer = form.Answers(index)) {
+                    for (char c : *answer) {
+                        if (c >= '0' && c <= '9')
+                            QTest::keyClick(&form, digits[c - '0']);
+                        else if (c == '-')
+                            QTest::keyClick(&form, Qt::Key_Minus);
+                    }
+                }
+                QTest::keyClick(&form, Qt::Key_Enter, Qt::KeypadModifier);
+            }
+
+            for (int i = 1; i <= 10; ++i) {
+                const GameModel::FallingLabel& label = form.game().label(i);
+                QCOMPARE(form.fallingLabel(i)->text(), QString::fromStdString(label.text));
+                QCOMPARE(form.fallingLabel(i)->pos(), QPoint(label.left, label.top));
+                if (label.scored) {
+                    QVERIFY(!label.answer);
+                    continue;
+                }
+                std::string expected;
+                bool evaluated = false;
+                try {
+                    evaluated = numora::EvaluateProblem(label.text, expected, ".");
+                } catch (const numora::Error&) { }
+                QCOMPARE(label.answer, evaluated ? std::optional(expected) : std::nullopt);
+            }
+        }
+        QVERIFY2(dialogs.errors.isEmpty(), qPrintable(dialogs.errors.join(u'\n')));
+        QVERIFY(dialogs.messages.isEmpty());
+        qInfo("%d rounds, %lld fall ticks, %d correct", rounds, ticks.count(), form.CorrectCount());
+        QVERIFY(form.CorrectCount() > 0);
+    }
+};
+
+QTEST_MAIN(GameSoakTest)
+#include "tst_game_soak.moc"

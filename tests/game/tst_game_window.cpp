@@ -1,0 +1,386 @@
+#include "game_fakes.h"
+
+#include <celebration_animation.h>
+#include <key_codes.h>
+#include <tform2.h>
+#include <timer.h>
+#include <window_placement.h>
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QSignalSpy>
+#include <QTest>
+#include <QVBoxLayout>
+
+#include <memory>
+
+using numora::Setting;
+
+class GameWindowTest : public QObject
+{
+    Q_OBJECT
+
+private:
+    Timer* timer(int number) const
+    {
+        return m_form->findChild<Timer*>(QStringLiteral("Timer%1").arg(number));
+    }
+    QLabel* label(int number) const
+    {
+        return m_form->findChild<QLabel*>(QStringLiteral("Label%1").arg(number));
+    }
+    QLabel* picture() const { return m_form->findChild<QLabel*>(QStringLiteral("Image2")); }
+    int outerHeight() const { return m_form->frameGeometry().height(); }
+
+    // A game of three labels with 5+7=, 3+4= and 9-2=.
+    void startThreeProblems()
+    {
+        m_random.queueProblem(5, '+', 7);
+        m_random.queueProblem(3, '+', 4);
+        m_random.queueProblem(9, '-', 2);
+        m_form->startGame();
+    }
+    void press(int virtualKey)
+    {
+        bool handled = false;
+        m_form->HandleAppMessage(virtualKey, handled);
+    }
+    void type(const char* digits)
+    {
+        for (const char* c = digits; *c; ++c)
+            press(vk::Digit0 + (*c - '0'));
+    }
+
+    FakeSettings m_settings;
+    ScriptedRandom m_random;
+    FakeDialogs m_dialogs;
+    std::unique_ptr<QWidget> m_owner;
+    std::unique_ptr<TForm2> m_form;
+
+private slots:
+    void init()
+    {
+        m_settings = FakeSettings();
+        m_random = ScriptedRandom();
+        m_dialogs = FakeDialogs();
+        m_owner = std::make_unique<QWidget>();
+        m_form = std::make_unique<TForm2>(m_owner.get(), m_settings, m_random, m_dialogs, ".");
+    }
+    void cleanup()
+    {
+        m_form.reset();
+        m_owner.reset();
+    }
+
+    // The window as the program creates it: hidden, owned by the main window, and every control
+    // where the game expects it, stacked falling labels, picture, fixed labels from the bottom.
+    void createdHiddenWithItsLayout()
+    {
+        QVERIFY(m_form->isHidden());
+        QCOMPARE(m_form->objectName(), "Form2");
+        QCOMPARE(m_form->windowTitle(), "Form2");
+        QVERIFY(m_form->isWindow());
+        QCOMPARE(m_form->parentWidget(), m_owner.get());
+        QCOMPARE(m_form->size(), QSize(984, 557));
+        QVERIFY(!m_form->isHookInstalled());
+
+        QCOMPARE(label(9)->geometry(), QRect(663, 22, 150, 25));
+        QCOMPARE(label(7)->geometry(), QRect(8, 8, 150, 25));
+        for (int i = 1; i <= 10; ++i) {
+            QCOMPARE(label(i)->text(), "Label1");
+            QCOMPARE(label(i)->font().pixelSize(), 20);
+            QCOMPARE(label(i)->alignment(), Qt::AlignRight | Qt::AlignTop);
+        }
+        QCOMPARE(picture()->geometry(), QRect(104, 184, 137, 65));
+        QVERIFY(picture()->isHidden());
+        QCOMPARE(label(11)->text(), "输入的答案：");
+        QCOMPARE(label(11)->pos(), QPoint(22, 512));
+        QCOMPARE(label(11)->font().pixelSize(), 24);
+        QCOMPARE(label(12)->geometry(), QRect(182, 512, 155, 29));
+        QCOMPARE(label(13)->text(), "计时：");
+        QCOMPARE(label(13)->font().pixelSize(), 16);
+        QCOMPARE(label(14)->geometry(), QRect(68, 480, 61, 19));
+        QVERIFY(label(14)->font().families().contains("Tahoma"));
+
+        QWidgetList stack;
+        for (QObject* child : m_form->children())
+            if (auto* widget = qobject_cast<QWidget*>(child))
+                stack.append(widget);
+        QCOMPARE(stack.indexOf(label(10)) + 1, stack.indexOf(picture()));
+        QVERIFY(stack.indexOf(picture()) < stack.indexOf(label(11)));
+
+        QVERIFY(!timer(1)->isEnabled());
+        QCOMPARE(timer(1)->interval(), 300);
+        QVERIFY(timer(2)->isEnabled());
+        QCOMPARE(timer(2)->interval(), 700);
+        QVERIFY(!timer(3)->isEnabled());
+        QCOMPARE(timer(3)->interval(), 1000);
+    }
+
+    // A start centres the window by its outer size on the whole primary screen, parks all ten
+    // labels, shows the time box's text as it is, and starts the countdown and the fall.
+    void startCentresParksAndRuns()
+    {
+        m_settings.set(Setting::Time, "060");
+        m_settings.set(Setting::Speed, "250");
+        startThreeProblems();
+
+        QVERIFY(m_form->isVisible());
+        QVERIFY(m_form->isHookInstalled());
+        const QSize screen = QGuiApplication::primaryScreen()->geometry().size();
+        QCOMPARE(m_form->frameGeometry().topLeft(),
+            CentredTopLeft(screen, m_form->frameGeometry().size()));
+        for (int i = 1; i <= 10; ++i)
+            QCOMPARE(label(i)->y(), -50);
+        QCOMPARE(label(9)->x(), 663);
+        QCOMPARE(label(1)->text(), "5+7=");
+        QCOMPARE(label(3)->text(), "9-2=");
+        QCOMPARE(label(4)->text(), "Label1");
+        QCOMPARE(label(14)->text(), "060");
+        QVERIFY(timer(3)->isEnabled());
+        QVERIFY(timer(1)->isEnabled());
+        QCOMPARE(timer(1)->interval(), 250);
+    }
+
+    // A restart keeps the countdown's schedule, and the fall's too unless the speed changed.
+    void restartRestartsFallOnlyForNewSpeed()
+    {
+        startThreeProblems();
+        QSignalSpy fall(timer(1), &Timer::scheduleStarted);
+        QSignalSpy countdown(timer(3), &Timer::scheduleStarted);
+        type("4");
+        press(vk::Enter);
+        m_settings.set(Setting::Count, "1");
+        m_form->startGame();
+        QCOMPARE(fall.count(), 0);
+        QCOMPARE(countdown.count(), 0);
+        m_settings.set(Setting::Speed, "100");
+        m_form->startGame();
+        QCOMPARE(fall.count(), 1);
+        QCOMPARE(countdown.count(), 0);
+        QCOMPARE(m_form->CorrectCount(), 0);
+    }
+
+    // A refused start reports through the caller and changes nothing: before the first game the
+    // window stays hidden; a running game goes on at its speed.
+    void refusedStartChangesNothing()
+    {
+        m_settings.set(Setting::Count, "");
+        QVERIFY_THROWS_EXCEPTION(numora::Error, m_form->startGame());
+        QVERIFY(m_form->isHidden());
+        QVERIFY(!timer(3)->isEnabled());
+        QVERIFY(!timer(1)->isEnabled());
+        QVERIFY(!m_form->isHookInstalled());
+
+        m_settings.set(Setting::Count, "3");
+        startThreeProblems();
+        m_form->Timer3Timer();
+        m_settings.set(Setting::Speed, "10");
+        m_settings.set(Setting::Time, "soon");
+        QVERIFY_THROWS_EXCEPTION(numora::Error, m_form->startGame());
+        QCOMPARE(timer(1)->interval(), 300);
+        QCOMPARE(label(14)->text(), "59");
+        QCOMPARE(label(1)->text(), "5+7=");
+    }
+
+    // At exactly 0 the countdown stops both timers, parks the labels and tells the score; the
+    // game also ends while its window is closed.
+    void countdownEndsTheGame_data()
+    {
+        QTest::addColumn<bool>("closed");
+        QTest::newRow("window open") << false;
+        QTest::newRow("window closed") << true;
+    }
+    void countdownEndsTheGame()
+    {
+        QFETCH(bool, closed);
+        m_settings.set(Setting::Time, "2");
+        startThreeProblems();
+        if (closed) {
+            m_form->close();
+            QVERIFY(m_form->isHidden());
+            QVERIFY(timer(1)->isEnabled());
+        }
+        m_form->Timer1Timer();
+        type("12");
+        press(vk::Enter);
+        m_form->Timer3Timer();
+        QCOMPARE(label(14)->text(), "1");
+        QVERIFY(m_dialogs.messages.isEmpty());
+        m_form->Timer3Timer();
+        QCOMPARE(label(14)->text(), "0");
+        QCOMPARE(m_dialogs.messages, QStringList { "答对问题1" });
+        QVERIFY(!timer(3)->isEnabled());
+        QVERIFY(!timer(1)->isEnabled());
+        for (int i = 1; i <= 10; ++i)
+            QCOMPARE(label(i)->y(), -50);
+        QCOMPARE(m_form->isHidden(), closed);
+    }
+
+    // The fall moves the label widgets; a count box that does not convert is reported once, and
+    // not at all while another box is open.
+    void fallReportsBadCountOnce()
+    {
+        startThreeProblems();
+        m_random.queue({ 3, 4, 5 });
+        m_form->Timer1Timer();
+        QCOMPARE(label(1)->y(), -47);
+        QCOMPARE(label(3)->y(), -45);
+        QCOMPARE(*m_form->Answers(2), "7");
+
+        m_settings.set(Setting::Count, "3.");
+        m_dialogs.boxOpen = true;
+        m_form->Timer1Timer();
+        m_dialogs.boxOpen = false;
+        m_form->Timer1Timer();
+        m_form->Timer1Timer();
+        QCOMPARE(m_dialogs.errors, QStringList { "'3.' is not a valid integer value" });
+        QCOMPARE(label(1)->y(), -47);
+    }
+
+    // Keys typed before the first show do nothing; after it, digits typed anywhere in the
+    // program build the answer once per key-down and still reach their own widget.
+    void everyKeyCountsOnce_data()
+    {
+        QTest::addColumn<QString>("target");
+        QTest::newRow("sheet box") << "box";
+        QTest::newRow("button") << "button";
+        QTest::newRow("game window") << "game";
+        QTest::newRow("through the window system") << "window";
+    }
+    void everyKeyCountsOnce()
+    {
+        QFETCH(QString, target);
+        QWidget sheet;
+        auto* column = new QVBoxLayout(&sheet);
+        auto* panel = new QWidget(&sheet);
+        column->addWidget(panel);
+        auto* panelColumn = new QVBoxLayout(panel);
+        auto* box = new QLineEdit(panel);
+        auto* button = new QPushButton(QStringLiteral("出题"), panel);
+        panelColumn->addWidget(box);
+        panelColumn->addWidget(button);
+        sheet.show();
+
+        QTest::keyClick(box, Qt::Key_1);
+        QCOMPARE(m_form->TypedAnswer(), "");
+        startThreeProblems();
+        box->clear();
+
+        QWidget* receiver = target == "box" ? box
+            : target == "button"            ? button
+            : target == "game"              ? static_cast<QWidget*>(m_form.get())
+                                            : nullptr;
+        if (receiver) {
+            QTest::keyClick(receiver, Qt::Key_1);
+            QTest::keyClick(receiver, Qt::Key_Exclam, Qt::ShiftModifier); // no physical key here
+            QTest::keyClick(receiver, Qt::Key_2, Qt::KeypadModifier);
+            QTest::keyClick(receiver, Qt::Key_Minus);
+        } else {
+            QApplication::setActiveWindow(&sheet);
+            button->setFocus();
+            QTest::keyClick(sheet.windowHandle(), Qt::Key_1);
+            QTest::keyClick(sheet.windowHandle(), Qt::Key_2, Qt::KeypadModifier);
+            QTest::keyClick(sheet.windowHandle(), Qt::Key_Minus);
+        }
+        QCOMPARE(m_form->TypedAnswer(), "12-");
+        QCOMPARE(label(12)->text(), "12-");
+        if (target == "box")
+            QCOMPARE(box->text(), "1!2-");
+    }
+
+    // An Enter whose count cannot be read is reported and goes no further; the typed answer
+    // stays. Keys typed into an open box belong to it.
+    void enterWithBadCountIsReportedAndStopped()
+    {
+        startThreeProblems();
+        QLineEdit box;
+        box.show();
+        QSignalSpy returned(&box, &QLineEdit::returnPressed);
+        QTest::keyClick(&box, Qt::Key_1);
+        QTest::keyClick(&box, Qt::Key_Return);
+        QCOMPARE(returned.count(), 1);
+        m_settings.set(Setting::Count, "");
+        QTest::keyClick(&box, Qt::Key_1);
+        QTest::keyClick(&box, Qt::Key_Return);
+        QCOMPARE(returned.count(), 1);
+        QCOMPARE(m_dialogs.errors, QStringList { "'' is not a valid integer value" });
+        QCOMPARE(m_form->TypedAnswer(), "1");
+        QCOMPARE(label(12)->text(), "1");
+
+        m_dialogs.boxOpen = true;
+        QTest::keyClick(&box, Qt::Key_Return);
+        QTest::keyClick(&box, Qt::Key_5);
+        m_dialogs.boxOpen = false;
+        QCOMPARE(m_dialogs.errors.size(), 1);
+        QCOMPARE(m_form->TypedAnswer(), "1");
+    }
+
+    // A match shows the picture, animating at the highest speed, where the highest-numbered
+    // matching label was, and sends the label below the window; Label12 keeps the typed text.
+    void matchShowsPictureWhereTheLabelWas()
+    {
+        startThreeProblems();
+        m_random.queue({ 10, 12, 14 });
+        m_form->Timer1Timer();
+        type("7");
+        press(vk::Enter);
+        QCOMPARE(m_form->CorrectCount(), 2);
+        QVERIFY(picture()->isVisibleTo(m_form.get()));
+        QCOMPARE(picture()->pos(), QPoint(304, -36));
+        QCOMPARE(picture()->size(), QSize(137, 65));
+        QCOMPARE(label(2)->y(), outerHeight());
+        QCOMPARE(label(3)->y(), outerHeight());
+        QCOMPARE(label(12)->text(), "7");
+        QCOMPARE(m_form->TypedAnswer(), "");
+
+        CelebrationAnimation& celebration = m_form->celebration();
+        QVERIFY(celebration.isAnimating());
+        QCOMPARE(celebration.speed(), 1000);
+        QCOMPARE(celebration.frameCount(), 32);
+        QCOMPARE(celebration.frameDuration(), 32);
+
+        m_form->Timer2Timer();
+        QVERIFY(picture()->isHidden());
+        QVERIFY(!celebration.isAnimating());
+    }
+
+    // Within one celebration period a second match moves the picture and its playback goes on;
+    // after a celebration tick the next showing starts again at the first frame.
+    void playbackRestartsOnlyAfterCelebrationTick()
+    {
+        m_settings.set(Setting::Count, "2");
+        m_random.queueProblem(1, '+', 1);
+        m_random.queueProblem(2, '+', 2);
+        m_form->startGame();
+        type("2");
+        press(vk::Enter);
+        QCOMPARE(m_form->celebration().movieSpeed(), 843); // 270 ms * 100 / 843 = 32 ms
+        CelebrationAnimation& celebration = m_form->celebration();
+        QCOMPARE(celebration.currentFrame(), 0);
+        QTRY_VERIFY(celebration.currentFrame() >= 2);
+        const int frame = celebration.currentFrame();
+        type("4");
+        press(vk::Enter);
+        QCOMPARE(picture()->pos(), QPoint(168, -50));
+        QVERIFY(celebration.currentFrame() >= frame);
+
+        m_form->Timer2Timer();
+        m_form->Timer2Timer(); // a tick that finds the picture hidden does nothing
+        QVERIFY(picture()->isHidden());
+        QVERIFY(!celebration.isAnimating());
+        m_random.queueProblem(1, '+', 1);
+        m_random.queueProblem(2, '+', 2);
+        m_form->startGame();
+        type("2");
+        press(vk::Enter);
+        QVERIFY(celebration.isAnimating());
+        QCOMPARE(celebration.currentFrame(), 0);
+    }
+};
+
+QTEST_MAIN(GameWindowTest)
+#include "tst_game_window.moc"
