@@ -2,7 +2,8 @@
 
 QString ApplicationTitle(const QString& programPath)
 {
-    const qsizetype folderEnd = std::max(programPath.lastIndexOf(u'/'), programPath.lastIndexOf(u'\\'));
+    const qsizetype folderEnd
+        = std::max(programPath.lastIndexOf(u'/'), programPath.lastIndexOf(u'\\'));
     QString name = programPath.mid(folderEnd + 1);
     const qsizetype dot = name.indexOf(u'.');
     if (dot >= 0)

@@ -9,8 +9,7 @@
 // Runs an event handler and turns a failure into the error report. The rest of the handler does
 // not run, what it changed before stays changed, and the program goes on: no exception ever
 // reaches Qt's event loop.
-template <typename Handler>
-void RunGuarded(Dialogs& dialogs, Handler&& handler) noexcept
+template <typename Handler> void RunGuarded(Dialogs& dialogs, Handler&& handler) noexcept
 {
     try {
         std::forward<Handler>(handler)();

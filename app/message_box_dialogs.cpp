@@ -12,8 +12,7 @@ QString ErrorReportText(const QString& message)
 
 MessageBoxDialogs::MessageBoxDialogs(QString title)
     : m_title(std::move(title))
-{
-}
+{ }
 
 void MessageBoxDialogs::showError(const QString& message)
 {
@@ -38,8 +37,8 @@ void MessageBoxDialogs::exec(QMessageBox::Icon icon, const QString& text)
     for (;;) {
         // Timers go on ticking inside the box's own event loop; the open flag keeps their
         // failures from opening a second box.
-        QPointer<QMessageBox> box = new QMessageBox(icon, m_title, next, QMessageBox::Ok,
-            QApplication::activeWindow());
+        QPointer<QMessageBox> box
+            = new QMessageBox(icon, m_title, next, QMessageBox::Ok, QApplication::activeWindow());
         box->setEscapeButton(QMessageBox::Ok);
         box->exec();
         delete box;

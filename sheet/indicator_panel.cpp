@@ -6,6 +6,13 @@ IndicatorPanel::IndicatorPanel(QWidget* parent)
     : QWidget(parent)
 {
     setFocusPolicy(Qt::NoFocus);
+    setAccessibleName(QStringLiteral("未阅卷"));
+}
+
+void IndicatorPanel::showGrade(bool right)
+{
+    setColor(right ? QColor(0, 255, 0) : QColor(255, 0, 0));
+    setAccessibleName(right ? QStringLiteral("正确") : QStringLiteral("错误"));
 }
 
 void IndicatorPanel::setColor(const QColor& color)

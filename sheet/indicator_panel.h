@@ -14,6 +14,9 @@ public:
     QColor color() const { return m_color; }
     void setColor(const QColor& color);
 
+    /// Shows a grading: lime for a right answer, red for any other; a screen reader speaks it.
+    void showGrade(bool right);
+
 protected:
     void paintEvent(QPaintEvent* event) override;
 

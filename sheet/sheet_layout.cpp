@@ -3,8 +3,14 @@
 namespace sheet_layout {
 
 namespace {
-const Column& ColumnOf(int row) { return Columns[(row - 1) / RowsPerColumn]; }
-const Place& PlaceOf(int row) { return Places[(row - 1) % RowsPerColumn]; }
+const Column& ColumnOf(int row)
+{
+    return Columns[(row - 1) / RowsPerColumn];
+}
+const Place& PlaceOf(int row)
+{
+    return Places[(row - 1) % RowsPerColumn];
+}
 } // namespace
 
 QRect ProblemLabelRect(int row)

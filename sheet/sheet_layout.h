@@ -30,8 +30,16 @@ struct Place
     int boxTop;
 };
 inline constexpr std::array<Place, RowsPerColumn> Places { {
-    { 45, 42 }, { 91, 89 }, { 137, 135 }, { 182, 180 }, { 228, 226 },
-    { 274, 272 }, { 320, 318 }, { 365, 363 }, { 411, 409 }, { 457, 455 },
+    { 45, 42 },
+    { 91, 89 },
+    { 137, 135 },
+    { 182, 180 },
+    { 228, 226 },
+    { 274, 272 },
+    { 320, 318 },
+    { 365, 363 },
+    { 411, 409 },
+    { 457, 455 },
 } };
 
 inline constexpr QSize ProblemLabelSize { 121, 17 };
@@ -54,6 +62,7 @@ struct Control
     Kind kind;
     QRect rect;
     const char* text;
+    const char* accessibleName = nullptr; // for boxes, named by their captions
 };
 
 // The settings, their captions and the buttons, in tab order where they take the focus.
@@ -65,11 +74,11 @@ inline constexpr std::array<Control, 14> OtherControls { {
     { "Button1", Kind::Button, { 121, 580, 87, 25 }, "出题" },
     { "Button2", Kind::Button, { 214, 580, 87, 25 }, "阅卷" },
     { "Button4", Kind::Button, { 507, 580, 121, 25 }, "轻松一课" },
-    { "Edit31", Kind::Box, { 507, 499, 121, 21 }, "300" },
-    { "Edit32", Kind::Box, { 507, 526, 121, 21 }, "3" },
-    { "Edit33", Kind::Box, { 507, 553, 121, 21 }, "60" },
-    { "Edit34", Kind::Box, { 151, 499, 57, 21 }, "1" },
-    { "Edit35", Kind::Box, { 151, 526, 57, 21 }, "30" },
+    { "Edit31", Kind::Box, { 507, 499, 121, 21 }, "300", "速度设定" },
+    { "Edit32", Kind::Box, { 507, 526, 121, 21 }, "3", "题目数量" },
+    { "Edit33", Kind::Box, { 507, 553, 121, 21 }, "60", "时间设定（秒）" },
+    { "Edit34", Kind::Box, { 151, 499, 57, 21 }, "1", "出题数值范围：最小值" },
+    { "Edit35", Kind::Box, { 151, 526, 57, 21 }, "30", "出题数值范围：最大值" },
     { "RadioButton1", Kind::RadioButton, { 240, 501, 113, 17 }, "只出加减" },
     { "RadioButton2", Kind::RadioButton, { 240, 528, 113, 17 }, "加减乘除" },
 } };

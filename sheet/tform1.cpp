@@ -20,9 +20,6 @@
 
 namespace {
 
-const QColor RightColor(0, 255, 0);
-const QColor WrongColor(255, 0, 0);
-
 QFont TahomaFont(int pixelSize)
 {
     QFont font;
@@ -45,10 +42,11 @@ void SetUpBox(QLineEdit* box, QObject* keyFilter)
 
 } // namespace
 
-TForm1::TForm1(numora::RandomSource& random, Dialogs& dialogs, std::string decimalSeparator,
-    QWidget* parent)
-    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
-              | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint)
+TForm1::TForm1(
+    numora::RandomSource& random, Dialogs& dialogs, std::string decimalSeparator, QWidget* parent)
+    : QWidget(parent,
+        Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
+            | Qt::MSWindowsFixedSizeDialogHint)
     , m_random(random)
     , m_dialogs(dialogs)
     , m_decimalSeparator(std::move(decimalSeparator))
@@ -88,8 +86,8 @@ void TForm1::createRows()
         auto* panel = new IndicatorPanel(this);
         panel->setObjectName(NumberedName("Panel", row));
         panel->setGeometry(sheet_layout::PanelRect(row));
-        panel->setColor(WrongColor);
         m_panels[row - 1] = panel;
+        nameAnswerBox(row);
     }
 }
 
@@ -122,6 +120,8 @@ void TForm1::createOtherControls()
             break;
         }
         widget->setObjectName(QString::fromLatin1(control.name));
+        if (control.accessibleName)
+            widget->setAccessibleName(QString::fromUtf8(control.accessibleName));
         widget->setGeometry(control.rect);
     }
 
@@ -138,6 +138,12 @@ void TForm1::createOtherControls()
     connect(m_button1, &QPushButton::clicked, this, &TForm1::Button1Click);
     connect(m_button2, &QPushButton::clicked, this, &TForm1::Button2Click);
     connect(m_button4, &QPushButton::clicked, this, &TForm1::Button4Click);
+}
+
+void TForm1::nameAnswerBox(int row)
+{
+    m_answerBoxes[row - 1]->setAccessibleName(
+        QStringLiteral("第%1题的答案：%2").arg(row).arg(m_problemLabels[row - 1]->text()));
 }
 
 void TForm1::setTabOrder()
@@ -186,11 +192,21 @@ QLineEdit* TForm1::settingBox(numora::Setting setting) const
 {
     const char* name = "";
     switch (setting) {
-    case numora::Setting::Speed: name = "Edit31"; break;
-    case numora::Setting::Count: name = "Edit32"; break;
-    case numora::Setting::Time: name = "Edit33"; break;
-    case numora::Setting::Minimum: name = "Edit34"; break;
-    case numora::Setting::Maximum: name = "Edit35"; break;
+    case numora::Setting::Speed:
+        name = "Edit31";
+        break;
+    case numora::Setting::Count:
+        name = "Edit32";
+        break;
+    case numora::Setting::Time:
+        name = "Edit33";
+        break;
+    case numora::Setting::Minimum:
+        name = "Edit34";
+        break;
+    case numora::Setting::Maximum:
+        name = "Edit35";
+        break;
     }
     return findChild<QLineEdit*>(QString::fromLatin1(name), Qt::FindDirectChildrenOnly);
 }
@@ -214,6 +230,7 @@ void TForm1::Button1Click()
         for (int row = 0; row < RowCount; ++row) {
             m_answerBoxes[row]->clear();
             m_problemLabels[row]->setText(QString::fromStdString(problems[row]));
+            nameAnswerBox(row + 1);
         }
     });
 }
@@ -230,7 +247,7 @@ void TForm1::Button2Click()
         const sheet_actions::Grades grades
             = sheet_actions::GradeSheet(problems, answers, m_decimalSeparator);
         for (int row = 0; row < RowCount; ++row)
-            m_panels[row]->setColor(grades.right[row] ? RightColor : WrongColor);
+            m_panels[row]->showGrade(grades.right[row]);
         if (grades.failure)
             throw numora::Error(*grades.failure);
     });

@@ -52,6 +52,7 @@ private:
     void createRows();
     void createOtherControls();
     void setTabOrder();
+    void nameAnswerBox(int row);
     void FormCreate();
     QLineEdit* settingBox(numora::Setting setting) const;
 

@@ -22,10 +22,14 @@ private slots:
     {
         QTest::addColumn<QString>("path");
         QTest::addColumn<QString>("title");
-        QTest::newRow("plain program") << "/usr/bin/numora" << "Numora";
-        QTest::newRow("upper case with extension") << "C:\\Tools\\ABC.EXE" << "Abc";
-        QTest::newRow("everything from the first full stop") << "/opt/my.app.bin" << "My";
-        QTest::newRow("mixed case") << "nUMORA.exe" << "Numora";
+        QTest::newRow("plain program") << "/usr/bin/numora"
+                                       << "Numora";
+        QTest::newRow("upper case with extension") << "C:\\Tools\\ABC.EXE"
+                                                   << "Abc";
+        QTest::newRow("everything from the first full stop") << "/opt/my.app.bin"
+                                                             << "My";
+        QTest::newRow("mixed case") << "nUMORA.exe"
+                                    << "Numora";
     }
 
     void applicationTitle()
@@ -39,12 +43,18 @@ private slots:
     {
         QTest::addColumn<QString>("message");
         QTest::addColumn<QString>("text");
-        QTest::newRow("letter gets a full stop") << "Division by zero" << "Division by zero.";
-        QTest::newRow("quote gets none") << "'x'" << "'x'";
-        QTest::newRow("full stop gets none") << "Done." << "Done.";
-        QTest::newRow("digit gets one") << "'1' is 2" << "'1' is 2.";
-        QTest::newRow("Chinese character gets one") << "错误" << "错误.";
-        QTest::newRow("empty stays empty") << "" << "";
+        QTest::newRow("letter gets a full stop") << "Division by zero"
+                                                 << "Division by zero.";
+        QTest::newRow("quote gets none") << "'x'"
+                                         << "'x'";
+        QTest::newRow("full stop gets none") << "Done."
+                                             << "Done.";
+        QTest::newRow("digit gets one") << "'1' is 2"
+                                        << "'1' is 2.";
+        QTest::newRow("Chinese character gets one") << "错误"
+                                                    << "错误.";
+        QTest::newRow("empty stays empty") << ""
+                                           << "";
     }
 
     // A full stop is added when the last character's code lies above that of the full stop.
@@ -61,10 +71,10 @@ private slots:
         QTest::addColumn<QSize>("outer");
         QTest::addColumn<QPoint>("topLeft");
         QTest::newRow("even") << QSize(1024, 768) << QSize(830, 700) << QPoint(97, 34);
-        QTest::newRow("odd width drops the half pixel") << QSize(1024, 768) << QSize(831, 700)
-                                                        << QPoint(96, 34);
-        QTest::newRow("window wider than screen") << QSize(800, 600) << QSize(831, 700)
-                                                  << QPoint(-15, -50);
+        QTest::newRow("odd width drops the half pixel")
+            << QSize(1024, 768) << QSize(831, 700) << QPoint(96, 34);
+        QTest::newRow("window wider than screen")
+            << QSize(800, 600) << QSize(831, 700) << QPoint(-15, -50);
     }
 
     // Centring uses the outer size and truncates each halving toward zero.

@@ -2,6 +2,7 @@
 #include "recording_dialogs.h"
 #include "tform1.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
 #include <QLabel>
@@ -13,8 +14,6 @@
 #include <core.h>
 
 #include "indicator_panel.h"
-
-
 
 namespace {
 
@@ -84,10 +83,10 @@ private slots:
             QVERIFY(box(row)->text().isEmpty());
             QCOMPARE(panelColor(row), Red);
         }
-        const std::pair<numora::Setting, const char*> defaults[] = {
-            { numora::Setting::Speed, "300" }, { numora::Setting::Count, "3" },
-            { numora::Setting::Time, "60" }, { numora::Setting::Minimum, "1" },
-            { numora::Setting::Maximum, "30" } };
+        const std::pair<numora::Setting, const char*> defaults[]
+            = { { numora::Setting::Speed, "300" }, { numora::Setting::Count, "3" },
+                  { numora::Setting::Time, "60" }, { numora::Setting::Minimum, "1" },
+                  { numora::Setting::Maximum, "30" } };
         for (const auto& [setting, text] : defaults)
             QCOMPARE(m_form->Text(setting), std::string(text));
         QVERIFY(m_form->IsSelected(numora::Mode::AddSubtract));
@@ -114,10 +113,18 @@ private slots:
         QTest::addColumn<QString>("minimum");
         QTest::addColumn<QString>("maximum");
         QTest::addColumn<QString>("report");
-        QTest::newRow("empty minimum") << "" << "30" << "'' is not a valid integer value.";
-        QTest::newRow("maximum with a full stop") << "1" << "30." << "'30.' is not a valid integer value.";
-        QTest::newRow("both bad: maximum named") << "x" << "y" << "'y' is not a valid integer value.";
-        QTest::newRow("minimum one above maximum") << "6" << "5" << "Division by zero.";
+        QTest::newRow("empty minimum") << ""
+                                       << "30"
+                                       << "'' is not a valid integer value.";
+        QTest::newRow("maximum with a full stop") << "1"
+                                                  << "30."
+                                                  << "'30.' is not a valid integer value.";
+        QTest::newRow("both bad: maximum named") << "x"
+                                                 << "y"
+                                                 << "'y' is not a valid integer value.";
+        QTest::newRow("minimum one above maximum") << "6"
+                                                   << "5"
+                                                   << "Division by zero.";
     }
 
     // A failed generation keeps the pupil's answers and the problems on the sheet.
@@ -141,17 +148,28 @@ private slots:
         QTest::addColumn<QString>("problem");
         QTest::addColumn<QString>("answer");
         QTest::addColumn<bool>("right");
-        QTest::newRow("right sum") << "12+5=" << "17" << true;
-        QTest::newRow("wrong sum") << "12+5=" << "18" << false;
-        QTest::newRow("leading zero") << "3+4=" << "07" << false;
-        QTest::newRow("trailing full stop") << "3+4=" << "7." << false;
-        QTest::newRow("trailing zero") << "3+4=" << "7.0" << false;
-        QTest::newRow("leading blank") << "3+4=" << " 7" << false;
-        QTest::newRow("exact quotient") << "10/4=" << "2.5" << true;
-        QTest::newRow("quotient with a zero more") << "10/4=" << "2.50" << false;
-        QTest::newRow("fifteen digits") << "2/3=" << "0.666666666666667" << true;
-        QTest::newRow("no problem, empty box") << "题目" << "" << false;
-        QTest::newRow("no problem, typed box") << "题目" << "5" << false;
+        QTest::newRow("right sum") << "12+5="
+                                   << "17" << true;
+        QTest::newRow("wrong sum") << "12+5="
+                                   << "18" << false;
+        QTest::newRow("leading zero") << "3+4="
+                                      << "07" << false;
+        QTest::newRow("trailing full stop") << "3+4="
+                                            << "7." << false;
+        QTest::newRow("trailing zero") << "3+4="
+                                       << "7.0" << false;
+        QTest::newRow("leading blank") << "3+4="
+                                       << " 7" << false;
+        QTest::newRow("exact quotient") << "10/4="
+                                        << "2.5" << true;
+        QTest::newRow("quotient with a zero more") << "10/4="
+                                                   << "2.50" << false;
+        QTest::newRow("fifteen digits") << "2/3="
+                                        << "0.666666666666667" << true;
+        QTest::newRow("no problem, empty box") << "题目"
+                                               << "" << false;
+        QTest::newRow("no problem, typed box") << "题目"
+                                               << "5" << false;
     }
 
     // Answers are compared as text; a row without a problem has no expected answer.
@@ -251,8 +269,14 @@ private slots:
         QStringList expected { "Button2" };
         for (int row = 1; row <= 30; ++row)
             expected << QString("Edit%1").arg(row);
-        expected << "Button4" << "Edit31" << "Edit32" << "Edit33" << "Edit34" << "Edit35"
-                 << "RadioButton1" << "Button1";
+        expected << "Button4"
+                 << "Edit31"
+                 << "Edit32"
+                 << "Edit33"
+                 << "Edit34"
+                 << "Edit35"
+                 << "RadioButton1"
+                 << "Button1";
         QStringList visited;
         for (qsizetype i = 0; i < expected.size(); ++i) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
@@ -282,6 +306,27 @@ private slots:
         QVERIFY(!m_form->IsSelected(numora::Mode::AddSubtract));
         m_form->findChild<QLineEdit*>("Edit34")->setText("007");
         QCOMPARE(m_form->Text(numora::Setting::Minimum), std::string("007"));
+    }
+
+    // A screen reader speaks each row as its problem, the box as that problem's answer and the
+    // panel as its grade; the settings boxes by their captions.
+    void accessibleNames()
+    {
+        const auto name = [](QWidget* widget) {
+            return QAccessible::queryAccessibleInterface(widget)->text(QAccessible::Name);
+        };
+        auto* panel = m_form->findChild<QWidget*>("Panel2");
+        QCOMPARE(name(panel), QString("未阅卷"));
+        button("Button1")->click();
+        QCOMPARE(name(label(2)), QString("2+2="));
+        QCOMPARE(name(box(2)), QString("第2题的答案：2+2="));
+        box(2)->setText("4");
+        button("Button2")->click();
+        QCOMPARE(name(panel), QString("正确"));
+        QCOMPARE(name(m_form->findChild<QWidget*>("Panel3")), QString("错误"));
+        QCOMPARE(name(m_form->findChild<QWidget*>("Edit32")), QString("题目数量"));
+        QCOMPARE(name(m_form->findChild<QWidget*>("Edit35")), QString("出题数值范围：最大值"));
+        QCOMPARE(name(button("Button4")), QString("轻松一课"));
     }
 
     // The game button runs the starter inside the guard: its failure is reported.

@@ -10,8 +10,7 @@ class QueuedRandom : public numora::RandomSource
 public:
     explicit QueuedRandom(std::deque<std::int32_t> draws = {})
         : draws(std::move(draws))
-    {
-    }
+    { }
 
     void Reseed() override { ++reseeds; }
 
