@@ -1,0 +1,217 @@
+#!/usr/bin/python3
+"""Small X11 helpers for the scripts that drive the program in an Xvfb server.
+
+Uses only the standard library and libX11 through ctypes. Without a window manager there is no
+frame and no one to turn a close request into WM_DELETE_WINDOW, so this sends that message itself;
+xdotool's windowclose destroys the window instead, which a program cannot survive cleanly.
+
+As a command:
+    x11.py wait-window TITLE SECONDS   waits until a top-level window titled TITLE is mapped and
+                                       painted; prints "ID X Y WIDTH HEIGHT" (screen coordinates)
+    x11.py pixel X Y                   prints the screen pixel at X, Y as "R G B"
+    x11.py close ID                    asks window ID to close, as a window manager's close button does
+"""
+
+import ctypes
+import ctypes.util
+import sys
+import time
+
+_xlib = ctypes.CDLL(ctypes.util.find_library("X11") or "libX11.so.6")
+
+Window = ctypes.c_ulong
+Atom = ctypes.c_ulong
+
+IS_VIEWABLE = 2
+Z_PIXMAP = 2
+ALL_PLANES = ctypes.c_ulong(0xFFFFFFFFFFFFFFFF)
+CLIENT_MESSAGE = 33
+NO_EVENT_MASK = 0
+
+# The background Xvfb is started with (-br): a window that has not painted yet still shows it.
+ROOT_BACKGROUND = (0, 0, 0)
+
+
+class XWindowAttributes(ctypes.Structure):
+    _fields_ = [
+        ("x", ctypes.c_int), ("y", ctypes.c_int),
+        ("width", ctypes.c_int), ("height", ctypes.c_int),
+        ("border_width", ctypes.c_int), ("depth", ctypes.c_int),
+        ("visual", ctypes.c_void_p), ("root", Window),
+        ("c_class", ctypes.c_int), ("bit_gravity", ctypes.c_int),
+        ("win_gravity", ctypes.c_int), ("backing_store", ctypes.c_int),
+        ("backing_planes", ctypes.c_ulong), ("backing_pixel", ctypes.c_ulong),
+        ("save_under", ctypes.c_int), ("colormap", ctypes.c_ulong),
+        ("map_installed", ctypes.c_int), ("map_state", ctypes.c_int),
+        ("all_event_masks", ctypes.c_long), ("your_event_mask", ctypes.c_long),
+        ("do_not_propagate_mask", ctypes.c_long), ("override_redirect", ctypes.c_int),
+        ("screen", ctypes.c_void_p),
+    ]
+
+
+class XClientMessageEvent(ctypes.Structure):
+    _fields_ = [
+        ("type", ctypes.c_int), ("serial", ctypes.c_ulong), ("send_event", ctypes.c_int),
+        ("display", ctypes.c_void_p), ("window", Window), ("message_type", Atom),
+        ("format", ctypes.c_int), ("data", ctypes.c_long * 5),
+    ]
+
+
+class XEvent(ctypes.Union):
+    _fields_ = [("xclient", XClientMessageEvent), ("pad", ctypes.c_long * 24)]
+
+
+_xlib.XOpenDisplay.restype = ctypes.c_void_p
+_xlib.XOpenDisplay.argtypes = [ctypes.c_char_p]
+_xlib.XDefaultRootWindow.restype = Window
+_xlib.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
+_xlib.XQueryTree.argtypes = [ctypes.c_void_p, Window, ctypes.POINTER(Window),
+                             ctypes.POINTER(Window), ctypes.POINTER(ctypes.POINTER(Window)),
+                             ctypes.POINTER(ctypes.c_uint)]
+_xlib.XFetchName.argtypes = [ctypes.c_void_p, Window, ctypes.POINTER(ctypes.c_char_p)]
+_xlib.XFree.argtypes = [ctypes.c_void_p]
+_xlib.XGetWindowAttributes.argtypes = [ctypes.c_void_p, Window,
+                                       ctypes.POINTER(XWindowAttributes)]
+_xlib.XTranslateCoordinates.argtypes = [ctypes.c_void_p, Window, Window, ctypes.c_int,
+                                        ctypes.c_int, ctypes.POINTER(ctypes.c_int),
+                                        ctypes.POINTER(ctypes.c_int), ctypes.POINTER(Window)]
+_xlib.XGetImage.restype = ctypes.c_void_p
+_xlib.XGetImage.argtypes = [ctypes.c_void_p, Window, ctypes.c_int, ctypes.c_int, ctypes.c_uint,
+                            ctypes.c_uint, ctypes.c_ulong, ctypes.c_int]
+_xlib.XGetPixel.restype = ctypes.c_ulong
+_xlib.XGetPixel.argtypes = [ctypes.c_void_p, ctypes.c_int, ctypes.c_int]
+_xlib.XDestroyImage.argtypes = [ctypes.c_void_p]
+_xlib.XInternAtom.restype = Atom
+_xlib.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
+_xlib.XSendEvent.argtypes = [ctypes.c_void_p, Window, ctypes.c_int, ctypes.c_long,
+                             ctypes.POINTER(XEvent)]
+_xlib.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
+_xlib.XCloseDisplay.argtypes = [ctypes.c_void_p]
+
+# A window may vanish between listing and asking about it; Xlib's default handler would exit.
+_ERROR_HANDLER = ctypes.CFUNCTYPE(ctypes.c_int, ctypes.c_void_p, ctypes.c_void_p)(
+    lambda display, event: 0)
+_xlib.XSetErrorHandler(_ERROR_HANDLER)
+
+
+class Display:
+    """A connection to the X server named by $DISPLAY."""
+
+    def __init__(self):
+        self._display = _xlib.XOpenDisplay(None)
+        if not self._display:
+            raise RuntimeError("cannot open the X display")
+        self.root = _xlib.XDefaultRootWindow(self._display)
+
+    def close(self):
+        if self._display:
+            _xlib.XCloseDisplay(self._display)
+            self._display = None
+
+    def __enter__(self):
+        return self
+
+    def __exit__(self, *exc):
+        self.close()
+
+    def _children(self, window):
+        root, parent = Window(), Window()
+        children = ctypes.POINTER(Window)()
+        count = ctypes.c_uint()
+        if not _xlib.XQueryTree(self._display, window, ctypes.byref(root), ctypes.byref(parent),
+                                ctypes.byref(children), ctypes.byref(count)):
+            return []
+        result = [children[i] for i in range(count.value)]
+        if children:
+            _xlib.XFree(children)
+        return result
+
+    def _name(self, window):
+        name = ctypes.c_char_p()
+        if not _xlib.XFetchName(self._display, window, ctypes.byref(name)) or not name.value:
+            return None
+        text = name.value.decode("utf-8", "replace")
+        _xlib.XFree(name)
+        return text
+
+    def geometry(self, window):
+        """(x, y, width, height) of the window's inside, in screen coordinates; None if gone."""
+        attributes = XWindowAttributes()
+        if not _xlib.XGetWindowAttributes(self._display, window, ctypes.byref(attributes)):
+            return None
+        x, y, child = ctypes.c_int(), ctypes.c_int(), Window()
+        _xlib.XTranslateCoordinates(self._display, window, self.root, 0, 0, ctypes.byref(x),
+                                    ctypes.byref(y), ctypes.byref(child))
+        return x.value, y.value, attributes.width, attributes.height
+
+    def find_viewable(self, title):
+        """The first mapped top-level window titled exactly `title`, or None."""
+        for window in self._children(self.root):
+            attributes = XWindowAttributes()
+            if not _xlib.XGetWindowAttributes(self._display, window, ctypes.byref(attributes)):
+                continue
+            if attributes.map_state == IS_VIEWABLE and self._name(window) == title:
+                return window
+        return None
+
+    def pixel(self, x, y):
+        """The screen pixel at x, y as (r, g, b), for a 24-bit TrueColor screen."""
+        image = _xlib.XGetImage(self._display, self.root, x, y, 1, 1, ALL_PLANES, Z_PIXMAP)
+        if not image:
+            raise RuntimeError(f"cannot read the pixel at {x},{y}")
+        value = _xlib.XGetPixel(image, 0, 0)
+        _xlib.XDestroyImage(image)
+        return (value >> 16) & 0xFF, (value >> 8) & 0xFF, value & 0xFF
+
+    def is_painted(self, window):
+        """Whether the window has drawn over the root background: one flush fills the whole
+        window, so its top-left pixel tells."""
+        geometry = self.geometry(window)
+        return geometry is not None and self.pixel(geometry[0] + 1, geometry[1] + 1) != ROOT_BACKGROUND
+
+    def wait_painted(self, title, seconds, poll=0.002):
+        """Waits until a window titled `title` is mapped and painted; returns it, or None."""
+        deadline = time.monotonic() + seconds
+        while time.monotonic() < deadline:
+            window = self.find_viewable(title)
+            if window is not None and self.is_painted(window):
+                return window
+            time.sleep(poll)
+        return None
+
+    def request_close(self, window):
+        """Sends WM_DELETE_WINDOW, the message a window manager sends for the close button."""
+        event = XEvent()
+        event.xclient.type = CLIENT_MESSAGE
+        event.xclient.window = window
+        event.xclient.message_type = _xlib.XInternAtom(self._display, b"WM_PROTOCOLS", False)
+        event.xclient.format = 32
+        event.xclient.data[0] = _xlib.XInternAtom(self._display, b"WM_DELETE_WINDOW", False)
+        event.xclient.data[1] = 0  # CurrentTime
+        _xlib.XSendEvent(self._display, window, False, NO_EVENT_MASK, ctypes.byref(event))
+        _xlib.XSync(self._display, False)
+
+
+def main(argv):
+    if len(argv) == 4 and argv[1] == "wait-window":
+        with Display() as display:
+            window = display.wait_painted(argv[2], float(argv[3]))
+            if window is None:
+                print(f"no window titled {argv[2]!r} was shown within {argv[3]} s", file=sys.stderr)
+                return 1
+            print(window, *display.geometry(window))
+        return 0
+    if len(argv) == 4 and argv[1] == "pixel":
+        with Display() as display:
+            print(*display.pixel(int(argv[2]), int(argv[3])))
+        return 0
+    if len(argv) == 3 and argv[1] == "close":
+        with Display() as display:
+            display.request_close(int(argv[2], 0))
+        return 0
+    print(__doc__, file=sys.stderr)
+    return 2
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))

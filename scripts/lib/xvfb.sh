@@ -1,0 +1,103 @@
+# Shared by the scripts that run the program in a virtual X server: sourced, not run.
+#
+#   xvfb_start             starts a private Xvfb on a free display and exports DISPLAY
+#   app_start PROGRAM...   starts a program in it, output to $XVFB_DIR/app.log; sets APP_PID
+#   app_wait_window TITLE  waits (XVFB_WINDOW_TIMEOUT s, default 20) until the window is mapped and
+#                          painted; sets WIN_ID, WIN_X, WIN_Y, WIN_W, WIN_H
+#   app_close              asks the window to close and waits for the program; sets APP_STATUS
+#   click X Y              clicks at X, Y of the window's inside
+#   pixel X Y              prints "R G B" at X, Y of the window's inside
+#   xvfb_cleanup           ends the program and the server; installed as the EXIT trap
+#
+# Without a window manager the window has no frame, so its inside starts at the window's origin.
+
+XVFB_LIB_DIR="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
+X11_HELPER=("/usr/bin/python3" "$XVFB_LIB_DIR/x11.py")
+XVFB_WINDOW_TIMEOUT="${XVFB_WINDOW_TIMEOUT:-20}"
+XVFB_PID=""
+APP_PID=""
+APP_STATUS=""
+
+xvfb_cleanup() {
+    # Runs as the EXIT trap, maybe under set -e: nothing here may fail, or it would replace the
+    # script's own exit status.
+    if [ -n "$APP_PID" ] && kill -0 "$APP_PID" 2>/dev/null; then
+        kill "$APP_PID" 2>/dev/null || true
+        wait "$APP_PID" 2>/dev/null || true
+    fi
+    if [ -n "$XVFB_PID" ]; then
+        kill "$XVFB_PID" 2>/dev/null || true
+        wait "$XVFB_PID" 2>/dev/null || true
+    fi
+    if [ -n "${XVFB_DIR:-}" ]; then
+        rm -rf "$XVFB_DIR" || true
+    fi
+    APP_PID=""
+    XVFB_PID=""
+}
+
+xvfb_start() {
+    XVFB_DIR="$(mktemp -d "${TMPDIR:-/tmp}/numora-xvfb.XXXXXX")"
+    trap xvfb_cleanup EXIT
+    trap 'exit 130' INT TERM
+    # The server picks a free display number itself and writes it to the descriptor, so runs in
+    # parallel never collide. A black root (-br) shows where nothing has been painted yet.
+    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -br \
+        3>"$XVFB_DIR/display" >"$XVFB_DIR/xvfb.log" 2>&1 &
+    XVFB_PID=$!
+    local i
+    for ((i = 0; i < 100; i++)); do
+        if [ -s "$XVFB_DIR/display" ]; then
+            export DISPLAY=":$(head -n1 "$XVFB_DIR/display")"
+            return 0
+        fi
+        kill -0 "$XVFB_PID" 2>/dev/null || break
+        sleep 0.1
+    done
+    echo "Xvfb did not start:" >&2
+    cat "$XVFB_DIR/xvfb.log" >&2
+    return 1
+}
+
+app_start() {
+    # The real window system, whatever the caller's environment sets for widget tests.
+    env QT_QPA_PLATFORM=xcb "$@" >"$XVFB_DIR/app.log" 2>&1 &
+    APP_PID=$!
+}
+
+app_wait_window() {
+    local found
+    if ! found=$("${X11_HELPER[@]}" wait-window "$1" "$XVFB_WINDOW_TIMEOUT"); then
+        echo "the window \"$1\" was not shown; program output:" >&2
+        cat "$XVFB_DIR/app.log" >&2
+        return 1
+    fi
+    read -r WIN_ID WIN_X WIN_Y WIN_W WIN_H <<<"$found"
+    # Without a window manager nobody gives the window the keyboard focus.
+    xdotool windowfocus --sync "$WIN_ID"
+}
+
+app_close() {
+    "${X11_HELPER[@]}" close "$WIN_ID"
+    local i
+    for ((i = 0; i < 100; i++)); do
+        kill -0 "$APP_PID" 2>/dev/null || break
+        sleep 0.1
+    done
+    if kill -0 "$APP_PID" 2>/dev/null; then
+        echo "the program did not end within 10 s of the close request" >&2
+        APP_STATUS=timeout
+        return 1
+    fi
+    APP_STATUS=0
+    wait "$APP_PID" || APP_STATUS=$?
+    APP_PID=""
+}
+
+click() {
+    xdotool mousemove --sync $((WIN_X + $1)) $((WIN_Y + $2)) click 1
+}
+
+pixel() {
+    "${X11_HELPER[@]}" pixel $((WIN_X + $1)) $((WIN_Y + $2))
+}
