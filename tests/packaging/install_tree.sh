@@ -1,0 +1,45 @@
+#!/usr/bin/env bash
+# Installs the build into a scratch prefix and checks what a desktop needs from it: the program,
+# the desktop file, the icon at every size and the metainfo, all under one application id, with
+# both validators passing and the metainfo's newest release matching the project's version.
+#
+# Usage: install_tree.sh BUILD_DIR PROJECT_VERSION
+set -euo pipefail
+
+build=$1
+version=$2
+id=io.github.numora.Numora
+root=$(mktemp -d "${TMPDIR:-/tmp}/numora-install.XXXXXX")
+trap 'rm -rf "$root"' EXIT
+
+fail() {
+    echo "FAIL: $*" >&2
+    exit 1
+}
+
+cmake --install "$build" --prefix "$root/usr" > /dev/null
+
+expected=(
+    usr/bin/numora
+    "usr/share/applications/$id.desktop"
+    "usr/share/metainfo/$id.metainfo.xml"
+)
+for size in 16 24 32 48 128 256; do
+    expected+=("usr/share/icons/hicolor/${size}x$size/apps/$id.png")
+done
+for file in "${expected[@]}"; do
+    [ -f "$root/$file" ] || fail "$file is not installed"
+done
+for size in 16 24 32 48 128 256; do
+    actual=$(identify -format "%wx%h" "$root/usr/share/icons/hicolor/${size}x$size/apps/$id.png")
+    [ "$actual" = "${size}x$size" ] || fail "the ${size}x$size icon is $actual"
+done
+
+desktop-file-validate "$root/usr/share/applications/$id.desktop"
+# Checks the metainfo and that the desktop file it names as launchable is installed beside it.
+appstreamcli validate-tree --no-net "$root"
+
+newest=$(grep -m1 -o '<release version="[^"]*"' "$root/usr/share/metainfo/$id.metainfo.xml")
+[ "$newest" = "<release version=\"$version\"" ] ||
+    fail "the metainfo's newest release is ${newest#*=}, the project's version is \"$version\""
+echo "install tree of $id: passed"
