@@ -3,7 +3,7 @@
 BUILD_DIR := build
 export QT_QPA_PLATFORM ?= offscreen
 
-.PHONY: all deps configure build test test-sanitize fuzz run bench screenshot clean
+.PHONY: all deps configure build test test-sanitize fuzz run bench screenshot package clean
 
 all: build
 
@@ -33,6 +33,9 @@ run: build
 
 bench: build
 	@bench/run-all $(BUILD_DIR)
+
+package: build
+	@cd $(BUILD_DIR) && cpack -G DEB
 
 clean:
 	@rm -rf $(BUILD_DIR) build-sanitize build-fuzz

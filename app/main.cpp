@@ -14,6 +14,7 @@ int main(int argc, char* argv[])
     QApplication application(argc, argv);
     const QString title = ApplicationTitle(QApplication::applicationFilePath());
     QApplication::setApplicationName(title);
+    QGuiApplication::setDesktopFileName(QStringLiteral("io.github.numora.Numora"));
 
     QIcon icon;
     for (int size : { 16, 24, 32, 48, 128, 256 })
