@@ -10,10 +10,15 @@ As a command:
                                        painted; prints "ID X Y WIDTH HEIGHT" (screen coordinates)
     x11.py pixel X Y                   prints the screen pixel at X, Y as "R G B"
     x11.py close ID                    asks window ID to close, as a window manager's close button does
+    x11.py measure-start TITLE SECONDS PROGRAM [ARG...]
+                                       starts PROGRAM, waits until its window TITLE is mapped and
+                                       painted, closes it; prints "SECONDS PEAK-KIB EXIT-CODE"
 """
 
 import ctypes
 import ctypes.util
+import os
+import subprocess
 import sys
 import time
 
@@ -192,6 +197,44 @@ class Display:
         _xlib.XSync(self._display, False)
 
 
+def peak_memory_kib(pid):
+    """The process's peak resident set so far (VmHWM), in KiB."""
+    with open(f"/proc/{pid}/status") as status:
+        for line in status:
+            if line.startswith("VmHWM:"):
+                return int(line.split()[1])
+    raise RuntimeError(f"no VmHWM for process {pid}")
+
+
+# Time given to work that a program defers until after its first paint, before its peak memory is
+# read; the same for every program measured.
+SETTLE_SECONDS = 0.5
+
+
+def measure_start(title, seconds, command):
+    """Starts `command`, times it until its window `title` is mapped and painted, reads its peak
+    memory, then closes the window. Returns (seconds, peak KiB, exit code)."""
+    environment = dict(os.environ, QT_QPA_PLATFORM="xcb")
+    with Display() as display:
+        started = time.monotonic()
+        process = subprocess.Popen(command, env=environment, stdout=subprocess.DEVNULL,
+                                   stderr=subprocess.DEVNULL)
+        try:
+            window = display.wait_painted(title, seconds, poll=0.001)
+            elapsed = time.monotonic() - started
+            if window is None:
+                raise RuntimeError(f"{command[0]}: no window {title!r} within {seconds} s")
+            time.sleep(SETTLE_SECONDS)
+            peak = peak_memory_kib(process.pid)
+            display.request_close(window)
+            code = process.wait(timeout=10)
+        finally:
+            if process.poll() is None:
+                process.kill()
+                process.wait()
+    return elapsed, peak, code
+
+
 def main(argv):
     if len(argv) == 4 and argv[1] == "wait-window":
         with Display() as display:
@@ -208,6 +251,10 @@ def main(argv):
     if len(argv) == 3 and argv[1] == "close":
         with Display() as display:
             display.request_close(int(argv[2], 0))
+        return 0
+    if len(argv) >= 5 and argv[1] == "measure-start":
+        elapsed, peak, code = measure_start(argv[2], float(argv[3]), argv[4:])
+        print(f"{elapsed:.4f} {peak} {code}")
         return 0
     print(__doc__, file=sys.stderr)
     return 2
