@@ -22,7 +22,7 @@ test: build test-sanitize fuzz
 
 test-sanitize: deps
 	@cmake --preset sanitize > /dev/null
-	@cmake --build --preset sanitize --target core_tests
+	@cmake --build --preset sanitize --target core_tests tst_game_soak
 	@ctest --preset sanitize -L 'core|soak'
 
 fuzz: deps
@@ -33,6 +33,10 @@ run: build
 
 bench: build
 	@bench/run-all $(BUILD_DIR)
+
+screenshot: build
+	@scripts/screenshot
+	@tests/e2e/game_screenshot.sh $(BUILD_DIR)/app/numora docs/screenshots/game.png
 
 package: build
 	@cd $(BUILD_DIR) && cpack -G DEB

@@ -16,8 +16,10 @@ int main(int argc, char* argv[])
     QApplication::setApplicationName(title);
     QGuiApplication::setDesktopFileName(QStringLiteral("io.github.numora.Numora"));
 
+    // The title bar and task bar need only the small sizes; the large ones are for the installed
+    // icon theme, and decoding them would slow the start.
     QIcon icon;
-    for (int size : { 16, 24, 32, 48, 128, 256 })
+    for (int size : { 16, 24, 32, 48 })
         icon.addFile(QStringLiteral(":/icon-%1.png").arg(size), QSize(size, size));
     QApplication::setWindowIcon(icon);
 

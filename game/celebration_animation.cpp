@@ -6,25 +6,36 @@
 
 #include <algorithm>
 
-CelebrationAnimation::CelebrationAnimation(QLabel* view, const QString& fileName, QObject* parent)
+CelebrationAnimation::CelebrationAnimation(QLabel* view, QString fileName, QObject* parent)
     : QObject(parent)
-    , m_movie(new QMovie(fileName, QByteArray(), this))
+    , m_view(view)
+    , m_fileName(std::move(fileName))
 {
-    // Decoding each frame once keeps the repeated showings cheap.
-    m_movie->setCacheMode(QMovie::CacheAll);
-    view->setScaledContents(true);
-    view->setMovie(m_movie);
+    m_view->setScaledContents(true);
+}
+
+QMovie& CelebrationAnimation::movie()
+{
+    if (m_movie)
+        return *m_movie;
+    const QByteArray format("gif");
     // QMovie reports delays already scaled by its speed; read the stored one from the file.
-    QImageReader reader(fileName);
+    QImageReader reader(m_fileName, format);
     if (!reader.read().isNull())
         m_frameDelayMs = reader.nextImageDelay();
+    m_movie = new QMovie(m_fileName, format, this);
+    // Decoding each frame once keeps the repeated showings cheap.
+    m_movie->setCacheMode(QMovie::CacheAll);
+    m_view->setMovie(m_movie);
     applySpeed();
+    return *m_movie;
 }
 
 void CelebrationAnimation::setSpeed(int requested)
 {
     m_speed = std::clamp(requested, 0, MaximumSpeed);
-    applySpeed();
+    if (m_movie)
+        applySpeed();
 }
 
 void CelebrationAnimation::setAnimating(bool on)
@@ -33,25 +44,26 @@ void CelebrationAnimation::setAnimating(bool on)
         return;
     m_animating = on;
     if (on) {
-        m_movie->start();
+        movie().start();
     } else {
         // A stopped QMovie starts again from its first frame.
-        m_movie->stop();
+        movie().stop();
     }
 }
 
-int CelebrationAnimation::currentFrame() const
+int CelebrationAnimation::currentFrame()
 {
-    return m_movie->currentFrameNumber();
+    return movie().currentFrameNumber();
 }
 
-int CelebrationAnimation::frameCount() const
+int CelebrationAnimation::frameCount()
 {
-    return m_movie->frameCount();
+    return movie().frameCount();
 }
 
-int CelebrationAnimation::frameDuration() const
+int CelebrationAnimation::frameDuration()
 {
+    movie();
     if (m_speed == 0)
         return 0;
     return FrameDuration(m_frameDelayMs / 10, m_speed);
@@ -77,7 +89,7 @@ void CelebrationAnimation::applySpeed()
     m_movie->setSpeed(std::max(movieSpeed, 1));
 }
 
-int CelebrationAnimation::movieSpeed() const
+int CelebrationAnimation::movieSpeed()
 {
-    return m_movie->speed();
+    return movie().speed();
 }

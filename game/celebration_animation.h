@@ -15,8 +15,9 @@ class CelebrationAnimation : public QObject
 public:
     static constexpr int MaximumSpeed = 1000;
 
-    // Plays `fileName` on `view`, stretched to the view's rectangle.
-    CelebrationAnimation(QLabel* view, const QString& fileName, QObject* parent = nullptr);
+    // Plays the GIF `fileName` on `view`, stretched to the view's rectangle. The picture is read
+    // at its first use, which keeps it out of the program's start-up.
+    CelebrationAnimation(QLabel* view, QString fileName, QObject* parent = nullptr);
 
     int speed() const { return m_speed; }
     void setSpeed(int requested);
@@ -26,12 +27,12 @@ public:
     // Switched on after being off, it starts again at the first frame.
     void setAnimating(bool on);
 
-    int currentFrame() const;
-    int frameCount() const;
+    int currentFrame();
+    int frameCount();
     // The movie's own speed, set so that its frames last frameDuration().
-    int movieSpeed() const;
+    int movieSpeed();
     // How long the current frame stays, in milliseconds, at the current speed.
-    int frameDuration() const;
+    int frameDuration();
 
     // Duration of a frame stored with `delayCentiseconds` at `speed` percent, in milliseconds.
     static int FrameDuration(int delayCentiseconds, int speed);
@@ -40,8 +41,11 @@ public:
     static int MovieSpeedFor(int delayMs, int durationMs);
 
 private:
+    QMovie& movie();
     void applySpeed();
 
+    QLabel* m_view = nullptr;
+    QString m_fileName;
     QMovie* m_movie = nullptr;
     int m_frameDelayMs = 0;
     int m_speed = 100;
