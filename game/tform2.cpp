@@ -16,17 +16,9 @@
 #include <QShowEvent>
 
 #include <core.h>
+#include <window_font.h>
 
 namespace {
-
-QFont TahomaFont(int pixels)
-{
-    QFont font;
-    // Tahoma has no Chinese characters; the captions take theirs from the second family.
-    font.setFamilies({ QStringLiteral("Tahoma"), QStringLiteral("Noto Sans CJK SC") });
-    font.setPixelSize(pixels);
-    return font;
-}
 
 QString FromUtf8(const std::string& text)
 {
@@ -45,7 +37,7 @@ TForm2::TForm2(QWidget* owner, const numora::SettingsView& settings, numora::Ran
 {
     setObjectName(QStringLiteral("Form2"));
     setWindowTitle(QStringLiteral("Form2"));
-    setFont(TahomaFont(11));
+    setFont(WindowFont(11));
     resize(layout::ClientWidth, layout::ClientHeight);
     createLabels();
 
@@ -66,7 +58,7 @@ TForm2::~TForm2() = default;
 // then the picture over them, then the four fixed labels over both.
 void TForm2::createLabels()
 {
-    const QFont fallingFont = TahomaFont(layout::FallingFontPixels);
+    const QFont fallingFont = WindowFont(layout::FallingFontPixels);
     for (int i = 1; i <= GameModel::LabelCount; ++i) {
         const layout::Place place = layout::FallingLabels.at(static_cast<std::size_t>(i - 1));
         auto* label = new QLabel(QStringLiteral("Label1"), this);
@@ -98,7 +90,7 @@ void TForm2::createLabels()
     for (const layout::FixedLabel& fixed : layout::FixedLabels) {
         auto* label = new QLabel(QString::fromUtf8(fixed.text), this);
         label->setObjectName(QStringLiteral("Label%1").arg(number));
-        label->setFont(TahomaFont(fixed.fontPixels));
+        label->setFont(WindowFont(fixed.fontPixels));
         label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
         label->move(fixed.left, fixed.top);
         if (fixed.width > 0)

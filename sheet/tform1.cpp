@@ -16,17 +16,10 @@
 #include <core.h>
 #include <dialogs.h>
 #include <handler_guard.h>
+#include <window_font.h>
 #include <window_placement.h>
 
 namespace {
-
-QFont TahomaFont(int pixelSize)
-{
-    QFont font;
-    font.setFamilies({ QStringLiteral("Tahoma"), QStringLiteral("Noto Sans CJK SC") });
-    font.setPixelSize(pixelSize);
-    return font;
-}
 
 QString NumberedName(const char* prefix, int number)
 {
@@ -54,7 +47,7 @@ TForm1::TForm1(
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Numora"));
     setFixedSize(sheet_layout::ClientSize);
-    setFont(TahomaFont(sheet_layout::WindowFontPixels));
+    setFont(WindowFont(sheet_layout::WindowFontPixels));
     QPalette buttonFace = palette();
     buttonFace.setColor(QPalette::Window, buttonFace.color(QPalette::Button));
     setPalette(buttonFace);
@@ -73,13 +66,13 @@ void TForm1::createRows()
         label->setObjectName(NumberedName("Label", row));
         label->setGeometry(sheet_layout::ProblemLabelRect(row));
         label->setAlignment(Qt::AlignRight | Qt::AlignTop);
-        label->setFont(TahomaFont(sheet_layout::ProblemFontPixels));
+        label->setFont(WindowFont(sheet_layout::ProblemFontPixels));
         m_problemLabels[row - 1] = label;
 
         auto* box = new QLineEdit(this);
         box->setObjectName(NumberedName("Edit", row));
         box->setGeometry(sheet_layout::AnswerBoxRect(row));
-        box->setFont(TahomaFont(sheet_layout::AnswerFontPixels));
+        box->setFont(WindowFont(sheet_layout::AnswerFontPixels));
         SetUpBox(box, this);
         m_answerBoxes[row - 1] = box;
 

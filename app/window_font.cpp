@@ -1,0 +1,9 @@
+#include "window_font.h"
+
+QFont WindowFont(int pixelSize)
+{
+    QFont font;
+    font.setFamilies({ QStringLiteral("Tahoma"), QStringLiteral("Noto Sans CJK SC") });
+    font.setPixelSize(pixelSize);
+    return font;
+}
