@@ -1,5 +1,7 @@
 #include "window_font.h"
 
+#include <QStringList>
+
 QFont WindowFont(int pixelSize)
 {
     QFont font;
