@@ -35,8 +35,7 @@ bench: build
 	@bench/run-all $(BUILD_DIR)
 
 screenshot: build
-	@scripts/screenshot
-	@tests/e2e/game_screenshot.sh $(BUILD_DIR)/app/numora docs/screenshots/game.png
+	@scripts/screenshot $(BUILD_DIR)/app/numora
 
 package: build
 	@cd $(BUILD_DIR) && cpack -G DEB
