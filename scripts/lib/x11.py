@@ -6,8 +6,14 @@ frame and no one to turn a close request into WM_DELETE_WINDOW, so this sends th
 xdotool's windowclose destroys the window instead, which a program cannot survive cleanly.
 
 As a command:
-    x11.py wait-window TITLE SECONDS   waits until a top-level window titled TITLE is mapped and
-                                       painted; prints "ID X Y WIDTH HEIGHT" (screen coordinates)
+    x11.py wait-window TITLE SECONDS [EXCEPT-ID...]
+                                       waits until a top-level window titled TITLE is mapped and
+                                       painted; prints "ID X Y WIDTH HEIGHT" (screen coordinates);
+                                       the windows EXCEPT-ID do not count
+    x11.py wait-gone ID SECONDS        waits until window ID is no longer mapped
+    x11.py watch-maps                  prints "SECONDS ID TITLE" for every top-level window the
+                                       server maps, as it happens, until the server goes away;
+                                       SECONDS on the monotonic clock
     x11.py pixel X Y                   prints the screen pixel at X, Y as "R G B"
     x11.py close ID                    asks window ID to close, as a window manager's close button does
     x11.py measure-start TITLE SECONDS PROGRAM [ARG...]
@@ -31,7 +37,9 @@ IS_VIEWABLE = 2
 Z_PIXMAP = 2
 ALL_PLANES = ctypes.c_ulong(0xFFFFFFFFFFFFFFFF)
 CLIENT_MESSAGE = 33
+MAP_NOTIFY = 19
 NO_EVENT_MASK = 0
+SUBSTRUCTURE_NOTIFY_MASK = 1 << 19
 
 # The background Xvfb is started with (-br): a window that has not painted yet still shows it.
 ROOT_BACKGROUND = (0, 0, 0)
@@ -62,8 +70,16 @@ class XClientMessageEvent(ctypes.Structure):
     ]
 
 
+class XMapEvent(ctypes.Structure):
+    _fields_ = [
+        ("type", ctypes.c_int), ("serial", ctypes.c_ulong), ("send_event", ctypes.c_int),
+        ("display", ctypes.c_void_p), ("event", Window), ("window", Window),
+        ("override_redirect", ctypes.c_int),
+    ]
+
+
 class XEvent(ctypes.Union):
-    _fields_ = [("xclient", XClientMessageEvent), ("pad", ctypes.c_long * 24)]
+    _fields_ = [("xclient", XClientMessageEvent), ("xmap", XMapEvent), ("pad", ctypes.c_long * 24)]
 
 
 _xlib.XOpenDisplay.restype = ctypes.c_void_p
@@ -92,6 +108,8 @@ _xlib.XSendEvent.argtypes = [ctypes.c_void_p, Window, ctypes.c_int, ctypes.c_lon
                              ctypes.POINTER(XEvent)]
 _xlib.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
 _xlib.XCloseDisplay.argtypes = [ctypes.c_void_p]
+_xlib.XSelectInput.argtypes = [ctypes.c_void_p, Window, ctypes.c_long]
+_xlib.XNextEvent.argtypes = [ctypes.c_void_p, ctypes.POINTER(XEvent)]
 
 # A window may vanish between listing and asking about it; Xlib's default handler would exit.
 _ERROR_HANDLER = ctypes.CFUNCTYPE(ctypes.c_int, ctypes.c_void_p, ctypes.c_void_p)(
@@ -149,9 +167,16 @@ class Display:
                                     ctypes.byref(y), ctypes.byref(child))
         return x.value, y.value, attributes.width, attributes.height
 
-    def find_viewable(self, title):
-        """The first mapped top-level window titled exactly `title`, or None."""
+    def is_viewable(self, window):
+        attributes = XWindowAttributes()
+        return bool(_xlib.XGetWindowAttributes(self._display, window, ctypes.byref(attributes))
+                    and attributes.map_state == IS_VIEWABLE)
+
+    def find_viewable(self, title, exclude=()):
+        """The first mapped top-level window titled exactly `title` and not in `exclude`, or None."""
         for window in self._children(self.root):
+            if window in exclude:
+                continue
             attributes = XWindowAttributes()
             if not _xlib.XGetWindowAttributes(self._display, window, ctypes.byref(attributes)):
                 continue
@@ -174,15 +199,39 @@ class Display:
         geometry = self.geometry(window)
         return geometry is not None and self.pixel(geometry[0] + 1, geometry[1] + 1) != ROOT_BACKGROUND
 
-    def wait_painted(self, title, seconds, poll=0.002):
-        """Waits until a window titled `title` is mapped and painted; returns it, or None."""
+    def wait_painted(self, title, seconds, poll=0.002, exclude=()):
+        """Waits until a window titled `title`, not in `exclude`, is mapped and painted; returns
+        it, or None."""
         deadline = time.monotonic() + seconds
         while time.monotonic() < deadline:
-            window = self.find_viewable(title)
+            window = self.find_viewable(title, exclude)
             if window is not None and self.is_painted(window):
                 return window
             time.sleep(poll)
         return None
+
+    def wait_gone(self, window, seconds, poll=0.01):
+        """Waits until `window` is no longer mapped; returns whether it went."""
+        deadline = time.monotonic() + seconds
+        while time.monotonic() < deadline:
+            if not self.is_viewable(window):
+                return True
+            time.sleep(poll)
+        return False
+
+    def watch_maps(self, output):
+        """Writes "SECONDS ID TITLE" to `output` for every top-level window mapped from now on.
+        The time is taken when the server's notice arrives, on the monotonic clock, so two
+        windows' times compare with each other without the cost of polling in between. Returns
+        only when the connection breaks (Xlib then ends the process)."""
+        _xlib.XSelectInput(self._display, self.root, SUBSTRUCTURE_NOTIFY_MASK)
+        event = XEvent()
+        while True:
+            _xlib.XNextEvent(self._display, ctypes.byref(event))
+            if event.xmap.type == MAP_NOTIFY and event.xmap.event == self.root:
+                seen = time.monotonic()
+                print(f"{seen:.6f} {event.xmap.window} {self._name(event.xmap.window) or ''}",
+                      file=output, flush=True)
 
     def request_close(self, window):
         """Sends WM_DELETE_WINDOW, the message a window manager sends for the close button."""
@@ -236,13 +285,24 @@ def measure_start(title, seconds, command):
 
 
 def main(argv):
-    if len(argv) == 4 and argv[1] == "wait-window":
+    if len(argv) >= 4 and argv[1] == "wait-window":
         with Display() as display:
-            window = display.wait_painted(argv[2], float(argv[3]))
+            exclude = {int(window, 0) for window in argv[4:]}
+            window = display.wait_painted(argv[2], float(argv[3]), exclude=exclude)
             if window is None:
                 print(f"no window titled {argv[2]!r} was shown within {argv[3]} s", file=sys.stderr)
                 return 1
             print(window, *display.geometry(window))
+        return 0
+    if len(argv) == 4 and argv[1] == "wait-gone":
+        with Display() as display:
+            if not display.wait_gone(int(argv[2], 0), float(argv[3])):
+                print(f"window {argv[2]} was still shown after {argv[3]} s", file=sys.stderr)
+                return 1
+        return 0
+    if len(argv) == 2 and argv[1] == "watch-maps":
+        with Display() as display:
+            display.watch_maps(sys.stdout)
         return 0
     if len(argv) == 4 and argv[1] == "pixel":
         with Display() as display:

@@ -2,8 +2,11 @@
 #
 #   xvfb_start             starts a private Xvfb on a free display and exports DISPLAY
 #   app_start PROGRAM...   starts a program in it, output to $XVFB_DIR/app.log; sets APP_PID
-#   app_wait_window TITLE  waits (XVFB_WINDOW_TIMEOUT s, default 20) until the window is mapped and
-#                          painted; sets WIN_ID, WIN_X, WIN_Y, WIN_W, WIN_H
+#   app_wait_window TITLE [EXCEPT-ID...]
+#                          waits (XVFB_WINDOW_TIMEOUT s, default 20) until the window is mapped and
+#                          painted, not counting the windows EXCEPT-ID; gives it the keyboard focus;
+#                          sets WIN_ID, WIN_X, WIN_Y, WIN_W, WIN_H
+#   app_wait_gone ID       waits (XVFB_WINDOW_TIMEOUT s) until window ID is no longer mapped
 #   app_close              asks the window to close and waits for the program; sets APP_STATUS
 #   click X Y              clicks at X, Y of the window's inside
 #   pixel X Y              prints "R G B" at X, Y of the window's inside
@@ -67,7 +70,7 @@ app_start() {
 
 app_wait_window() {
     local found
-    if ! found=$("${X11_HELPER[@]}" wait-window "$1" "$XVFB_WINDOW_TIMEOUT"); then
+    if ! found=$("${X11_HELPER[@]}" wait-window "$1" "$XVFB_WINDOW_TIMEOUT" "${@:2}"); then
         echo "the window \"$1\" was not shown; program output:" >&2
         cat "$XVFB_DIR/app.log" >&2
         return 1
@@ -75,6 +78,10 @@ app_wait_window() {
     read -r WIN_ID WIN_X WIN_Y WIN_W WIN_H <<<"$found"
     # Without a window manager nobody gives the window the keyboard focus.
     xdotool windowfocus --sync "$WIN_ID"
+}
+
+app_wait_gone() {
+    "${X11_HELPER[@]}" wait-gone "$1" "$XVFB_WINDOW_TIMEOUT"
 }
 
 app_close() {
