@@ -1,6 +1,7 @@
 # Shared by the scripts that run the program in a virtual X server: sourced, not run.
 #
-#   xvfb_start             starts a private Xvfb on a free display and exports DISPLAY
+#   xvfb_start [SCREEN]    starts a private Xvfb on a free display and exports DISPLAY; SCREEN is
+#                          its size and depth, 1280x1024x24 unless given
 #   app_start PROGRAM...   starts a program in it, output to $XVFB_DIR/app.log; sets APP_PID
 #   app_wait_window TITLE [EXCEPT-ID...]
 #                          waits (XVFB_WINDOW_TIMEOUT s, default 20) until the window is mapped and
@@ -45,7 +46,7 @@ xvfb_start() {
     trap 'exit 130' INT TERM
     # The server picks a free display number itself and writes it to the descriptor, so runs in
     # parallel never collide. A black root (-br) shows where nothing has been painted yet.
-    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -br \
+    Xvfb -displayfd 3 -screen 0 "${1:-1280x1024x24}" -nolisten tcp -br \
         3>"$XVFB_DIR/display" >"$XVFB_DIR/xvfb.log" 2>&1 &
     XVFB_PID=$!
     local i
