@@ -3,7 +3,7 @@
 BUILD_DIR := build
 export QT_QPA_PLATFORM ?= offscreen
 
-.PHONY: all deps configure build test test-sanitize fuzz run bench screenshot package clean
+.PHONY: all deps configure build test test-sanitize fuzz run bench screenshot screenshots package clean
 
 all: build
 
@@ -34,7 +34,7 @@ run: build
 bench: build
 	@bench/run-all $(BUILD_DIR)
 
-screenshot: build
+screenshot screenshots: build
 	@scripts/screenshot $(BUILD_DIR)/app/numora
 
 package: build

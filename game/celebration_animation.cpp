@@ -3,6 +3,7 @@
 #include <QImageReader>
 #include <QLabel>
 #include <QMovie>
+#include <QPixmap>
 
 #include <algorithm>
 
@@ -10,9 +11,7 @@ CelebrationAnimation::CelebrationAnimation(QLabel* view, QString fileName, QObje
     : QObject(parent)
     , m_view(view)
     , m_fileName(std::move(fileName))
-{
-    m_view->setScaledContents(true);
-}
+{ }
 
 QMovie& CelebrationAnimation::movie()
 {
@@ -26,9 +25,20 @@ QMovie& CelebrationAnimation::movie()
     m_movie = new QMovie(m_fileName, format, this);
     // Decoding each frame once keeps the repeated showings cheap.
     m_movie->setCacheMode(QMovie::CacheAll);
-    m_view->setMovie(m_movie);
+    connect(m_movie, &QMovie::frameChanged, this, &CelebrationAnimation::showFrame);
     applySpeed();
     return *m_movie;
+}
+
+void CelebrationAnimation::showFrame()
+{
+    // Each frame is scaled smoothly to the view's size in device pixels, so that the picture
+    // stays sharp on dense screens, and fills the view without keeping its proportions.
+    const qreal ratio = m_view->devicePixelRatioF();
+    QPixmap frame = m_movie->currentPixmap().scaled(
+        m_view->size() * ratio, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    frame.setDevicePixelRatio(ratio);
+    m_view->setPixmap(frame);
 }
 
 void CelebrationAnimation::setSpeed(int requested)

@@ -42,6 +42,7 @@ public:
 
 private:
     QMovie& movie();
+    void showFrame();
     void applySpeed();
 
     QLabel* m_view = nullptr;

@@ -25,13 +25,15 @@ void IndicatorPanel::setColor(const QColor& color)
 
 void IndicatorPanel::paintEvent(QPaintEvent*)
 {
+    // Edges as one-pixel strips rather than lines, so that they scale exactly on dense screens.
     QPainter painter(this);
-    const QRect area = rect();
-    painter.fillRect(area, m_color);
-    painter.setPen(m_color.lighter(175));
-    painter.drawLine(area.topLeft(), area.topRight());
-    painter.drawLine(area.topLeft(), area.bottomLeft());
-    painter.setPen(m_color.darker(200));
-    painter.drawLine(area.bottomLeft(), area.bottomRight());
-    painter.drawLine(area.topRight(), area.bottomRight());
+    const int w = width();
+    const int h = height();
+    painter.fillRect(rect(), m_color);
+    const QColor light = m_color.lighter(175);
+    const QColor dark = m_color.darker(200);
+    painter.fillRect(0, 0, w, 1, light);
+    painter.fillRect(0, 0, 1, h, light);
+    painter.fillRect(0, h - 1, w, 1, dark);
+    painter.fillRect(w - 1, 0, 1, h, dark);
 }
