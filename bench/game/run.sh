@@ -29,7 +29,7 @@ xvfb_start
 # Every top-level window the server maps, with the moment it did, from a listener that sleeps
 # until the server tells it: see the end-of-game figure below.
 maps="$XVFB_DIR/maps"
-"${X11_HELPER[@]}" watch-maps >"$maps" &
+"${X11_HELPER[@]}" watch-maps >"$maps" 2>"$XVFB_DIR/watch.log" &
 watcher=$!
 app_start "$program"
 app_wait_window Numora || fail "no main window"
