@@ -79,6 +79,11 @@ NativeKeyCodes PlatformKeyCodes()
 
 int VirtualKeyCode(const QKeyEvent& event, NativeKeyCodes codes)
 {
+    // With Alt held (and no Ctrl, which together make AltGr) a key is a system key, meant for
+    // menus and the window manager, and not one the game reads.
+    const Qt::KeyboardModifiers modifiers = event.modifiers();
+    if (modifiers.testFlag(Qt::AltModifier) && !modifiers.testFlag(Qt::ControlModifier))
+        return 0;
     if (codes == NativeKeyCodes::WindowsVirtualKey && event.nativeVirtualKey() != 0)
         return static_cast<int>(event.nativeVirtualKey());
     if (codes == NativeKeyCodes::LinuxScanCode && event.nativeScanCode() != 0)

@@ -14,5 +14,6 @@ void CentreOnPrimaryScreen(QWidget* window)
     const QScreen* screen = QGuiApplication::primaryScreen();
     if (!screen)
         return;
-    window->move(CentredTopLeft(screen->geometry().size(), window->frameGeometry().size()));
+    const QRect area = screen->geometry();
+    window->move(area.topLeft() + CentredTopLeft(area.size(), window->frameGeometry().size()));
 }

@@ -104,6 +104,15 @@ private slots:
         QTest::newRow("synthetic enter") << none << 0u << int(Qt::Key_Enter) << keypad << 13;
         QTest::newRow("synthetic return") << none << 0u << int(Qt::Key_Return) << 0 << 13;
         QTest::newRow("x11 without scan code") << linux << 0u << int(Qt::Key_3) << 0 << 51;
+        const int alt = Qt::AltModifier;
+        const int altGr = Qt::AltModifier | Qt::ControlModifier;
+        QTest::newRow("x11 alt 3 is a system key") << linux << 12u << int(Qt::Key_3) << alt << 0;
+        QTest::newRow("windows alt enter is a system key")
+            << windows << 0x0du << int(Qt::Key_Return) << alt << 0;
+        QTest::newRow("windows altgr 3 still counts")
+            << windows << 0x33u << int(Qt::Key_3) << altGr << 51;
+        QTest::newRow("x11 ctrl 4 still counts")
+            << linux << 13u << int(Qt::Key_4) << int(Qt::ControlModifier) << 52;
     }
     void keyCodeFromPhysicalKey()
     {

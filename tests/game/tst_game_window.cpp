@@ -343,6 +343,8 @@ private slots:
         QCOMPARE(celebration.frameCount(), 32);
         QCOMPARE(celebration.frameDuration(), 32);
 
+        // The celebration tick works on the picture itself, also while the window is closed.
+        m_form->close();
         m_form->Timer2Timer();
         QVERIFY(picture()->isHidden());
         QVERIFY(!celebration.isAnimating());
