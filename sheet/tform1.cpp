@@ -19,6 +19,8 @@
 #include <window_font.h>
 #include <window_placement.h>
 
+#include <limits>
+
 namespace {
 
 QString NumberedName(const char* prefix, int number)
@@ -28,6 +30,8 @@ QString NumberedName(const char* prefix, int number)
 
 void SetUpBox(QLineEdit* box, QObject* keyFilter)
 {
+    // The boxes take text of any length, as far as a QString goes.
+    box->setMaxLength(std::numeric_limits<int>::max());
     // Keys must reach the filter as typed characters, so no input method composes text here.
     box->setAttribute(Qt::WA_InputMethodEnabled, false);
     box->installEventFilter(keyFilter);
@@ -127,6 +131,14 @@ void TForm1::createOtherControls()
     m_radioButton1 = findChild<QRadioButton*>(QStringLiteral("RadioButton1"));
     m_radioButton2 = findChild<QRadioButton*>(QStringLiteral("RadioButton2"));
     m_radioButton1->setChecked(true);
+    // Of the two mode buttons only the selected one is a tab stop; the other is still clickable.
+    for (QRadioButton* radio : { m_radioButton1, m_radioButton2 }) {
+        const auto followSelection = [radio](bool checked) {
+            radio->setFocusPolicy(checked ? Qt::StrongFocus : Qt::ClickFocus);
+        };
+        followSelection(radio->isChecked());
+        connect(radio, &QRadioButton::toggled, radio, followSelection);
+    }
 
     connect(m_button1, &QPushButton::clicked, this, &TForm1::Button1Click);
     connect(m_button2, &QPushButton::clicked, this, &TForm1::Button2Click);
@@ -275,6 +287,12 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event)
     default:
         break;
     }
+    // Clipboard and editing shortcuts (Ctrl+V, Ctrl+X, Ctrl+A, ...) are dropped like the control
+    // characters they type, also where a platform sends them without text.
+    const bool letter = keyEvent->key() >= Qt::Key_A && keyEvent->key() <= Qt::Key_Z;
+    const bool alt = keyEvent->modifiers().testFlag(Qt::AltModifier);
+    if (letter && !alt && keyEvent->modifiers() & (Qt::ControlModifier | Qt::MetaModifier))
+        return true;
     const QString text = keyEvent->text();
     if (text.isEmpty())
         return false;

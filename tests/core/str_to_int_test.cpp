@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <ostream>
 
 namespace {
 
@@ -15,6 +16,11 @@ struct Accepted
     const char* text;
     std::int32_t value;
 };
+
+std::ostream& operator<<(std::ostream& out, const Accepted& c)
+{
+    return out << "'" << c.text << "'";
+}
 
 class StrToIntAccepts : public testing::TestWithParam<Accepted>
 {

@@ -5,6 +5,7 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -93,6 +94,41 @@ private slots:
         QVERIFY(!m_form->IsSelected(numora::Mode::FourOperations));
     }
 
+    void settingsAndButtonsLayout_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QRect>("geometry");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("speed") << "Edit31" << QRect(507, 499, 121, 21) << "300";
+        QTest::newRow("count") << "Edit32" << QRect(507, 526, 121, 21) << "3";
+        QTest::newRow("time") << "Edit33" << QRect(507, 553, 121, 21) << "60";
+        QTest::newRow("minimum") << "Edit34" << QRect(151, 499, 57, 21) << "1";
+        QTest::newRow("maximum") << "Edit35" << QRect(151, 526, 57, 21) << "30";
+        QTest::newRow("add and subtract")
+            << "RadioButton1" << QRect(240, 501, 113, 17) << "只出加减";
+        QTest::newRow("four operations")
+            << "RadioButton2" << QRect(240, 528, 113, 17) << "加减乘除";
+        QTest::newRow("speed caption") << "Label31" << QRect(407, 502, 96, 13) << "速度设定:";
+        QTest::newRow("count caption")
+            << "Label32" << QRect(407, 529, 96, 13) << "题目数量（<10）:";
+        QTest::newRow("time caption") << "Label33" << QRect(407, 556, 96, 13) << "时间设定（秒）:";
+        QTest::newRow("generate") << "Button1" << QRect(121, 580, 87, 25) << "出题";
+        QTest::newRow("grade") << "Button2" << QRect(214, 580, 87, 25) << "阅卷";
+        QTest::newRow("game") << "Button4" << QRect(507, 580, 121, 25) << "轻松一课";
+    }
+
+    // The settings, their captions and the buttons stand where the pupil expects them.
+    void settingsAndButtonsLayout()
+    {
+        QFETCH(QString, name);
+        QFETCH(QRect, geometry);
+        QFETCH(QString, text);
+        QWidget* control = m_form->findChild<QWidget*>(name);
+        QVERIFY(control);
+        QCOMPARE(control->geometry(), geometry);
+        QCOMPARE(control->property("text").toString(), text);
+    }
+
     // Generating writes every label from the draws, clears every box and leaves the panels.
     void generateFillsEveryRow()
     {
@@ -105,7 +141,8 @@ private slots:
             QVERIFY(box(row)->text().isEmpty());
         }
         QCOMPARE(panelColor(5), Lime);
-        QVERIFY(m_random->reseeds > 0);
+        // One re-seed before the sheet, then one before each of the 90 draws.
+        QCOMPARE(m_random->reseeds, 91);
     }
 
     void generateFailureChangesNothing_data()
@@ -256,6 +293,19 @@ private slots:
         }
     }
 
+    // Ctrl+V as a window system sends it, with the control character as text or with none,
+    // pastes nothing.
+    void pasteShortcutAsSentIsDropped()
+    {
+        QApplication::clipboard()->setText("777");
+        QLineEdit* target = box(1);
+        for (const QString& text : { QString(QChar(0x16)), QString() }) {
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_V, Qt::ControlModifier, text);
+            QApplication::sendEvent(target, &press);
+        }
+        QVERIFY(target->text().isEmpty());
+    }
+
     // The focus starts on the generate button, so Space fills the sheet; Tab then walks the
     // buttons, the answer boxes in row order, the settings and the selected mode, never a panel.
     void focusAndTabOrder()
@@ -283,6 +333,18 @@ private slots:
             visited << QApplication::focusWidget()->objectName();
         }
         QCOMPARE(visited, expected);
+
+        // Backwards from the first button the selected mode button comes first, and once the
+        // other one is selected, it takes its place in the order.
+        button("Button1")->setFocus();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+        QCOMPARE(QApplication::focusWidget()->objectName(), QString("RadioButton1"));
+        m_form->findChild<QRadioButton*>("RadioButton2")->click();
+        m_form->findChild<QLineEdit*>("Edit35")->setFocus();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget()->objectName(), QString("RadioButton2"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget()->objectName(), QString("Button1"));
     }
 
     // A box reached with Tab has its whole text selected, so typing replaces it.
