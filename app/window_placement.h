@@ -13,3 +13,8 @@ QPoint CentredTopLeft(const QSize& screen, const QSize& outer);
 /// Moves `window` so that its outer frame is centred on the whole primary screen (task bar
 /// included).
 void CentreOnPrimaryScreen(QWidget* window);
+
+/// Some window systems tell a window's frame only after it is first mapped. Call right after the
+/// first show: when the frame becomes known within a moment, `window` is centred again by its
+/// real outer size. Later moves are the user's and are left alone.
+void RecentreWhenFrameKnown(QWidget* window);

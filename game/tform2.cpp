@@ -129,17 +129,16 @@ void TForm2::startGame()
     // Everything that can fail comes first, so that a refused start leaves the game as it was.
     const GameModel::StartPlan plan = m_game.prepareStart(m_settings, m_random);
 
-    const QSize outerSize = frameGeometry().size();
     CentreOnPrimaryScreen(this);
     m_game.start(plan);
     showFallingLabels();
     showTexts();
     setWindowState(windowState() & ~Qt::WindowMinimized);
     show();
-    // A window that has never been shown learns its frame only now; centre it by its real
-    // outer size.
-    if (frameGeometry().size() != outerSize)
-        CentreOnPrimaryScreen(this);
+    if (!m_shownOnce) {
+        m_shownOnce = true;
+        RecentreWhenFrameKnown(this);
+    }
     raise();
     activateWindow();
     m_timer3->setEnabled(true);

@@ -91,4 +91,5 @@ private:
     QLabel* m_label14 = nullptr;
     CelebrationAnimation* m_celebration = nullptr;
     KeyboardHook* m_hook = nullptr;
+    bool m_shownOnce = false;
 };

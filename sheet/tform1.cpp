@@ -178,12 +178,7 @@ void TForm1::showEvent(QShowEvent* event)
     if (m_centredByFrame)
         return;
     m_centredByFrame = true;
-    // Some window systems tell the frame's size only once the window is mapped; centre again
-    // by the real outer size as soon as it is known.
-    QTimer::singleShot(0, this, [this] {
-        if (frameGeometry().size() != size())
-            CentreOnPrimaryScreen(this);
-    });
+    RecentreWhenFrameKnown(this);
 }
 
 void TForm1::closeEvent(QCloseEvent* event)
