@@ -49,6 +49,11 @@ inline constexpr int ProblemFontPixels = 13;
 inline constexpr int AnswerFontPixels = 12;
 inline constexpr int WindowFontPixels = 11;
 
+/// The box of each setting, in the order of numora::Setting: speed, count, time, minimum,
+/// maximum.
+inline constexpr std::array<const char*, 5> SettingBoxNames { "Edit31", "Edit32", "Edit33",
+    "Edit34", "Edit35" };
+
 /// Geometry of row `row` (1 to 30): its problem label, answer box and indicator panel.
 QRect ProblemLabelRect(int row);
 QRect AnswerBoxRect(int row);

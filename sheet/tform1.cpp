@@ -190,24 +190,7 @@ void TForm1::closeEvent(QCloseEvent* event)
 
 QLineEdit* TForm1::settingBox(numora::Setting setting) const
 {
-    const char* name = "";
-    switch (setting) {
-    case numora::Setting::Speed:
-        name = "Edit31";
-        break;
-    case numora::Setting::Count:
-        name = "Edit32";
-        break;
-    case numora::Setting::Time:
-        name = "Edit33";
-        break;
-    case numora::Setting::Minimum:
-        name = "Edit34";
-        break;
-    case numora::Setting::Maximum:
-        name = "Edit35";
-        break;
-    }
+    const char* name = sheet_layout::SettingBoxNames[static_cast<std::size_t>(setting)];
     return findChild<QLineEdit*>(QString::fromLatin1(name), Qt::FindDirectChildrenOnly);
 }
 

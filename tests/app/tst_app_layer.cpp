@@ -102,7 +102,7 @@ private slots:
             after = true;
         });
         QVERIFY(!after);
-        QCOMPARE(dialogs.errors, QStringList { "'30.' is not a valid integer value." });
+        QCOMPARE(dialogs.errors, QStringList { "'30.' is not a valid integer value" });
     }
 
     // While one report is open, further failures open no second box; a plain message waits

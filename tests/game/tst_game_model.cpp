@@ -1,9 +1,12 @@
-#include "game_fakes.h"
+#include "fake_settings.h"
+#include "scripted_random.h"
 
 #include <game_model.h>
 #include <key_codes.h>
 
 #include <QTest>
+
+#include <core.h>
 
 using numora::Setting;
 

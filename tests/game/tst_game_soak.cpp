@@ -1,4 +1,5 @@
-#include "game_fakes.h"
+#include "fake_settings.h"
+#include "recording_dialogs.h"
 
 #include <tform2.h>
 #include <timer.h>
@@ -6,6 +7,8 @@
 #include <QLabel>
 #include <QSignalSpy>
 #include <QTest>
+
+#include <core.h>
 
 #include <random>
 
@@ -28,7 +31,7 @@ private slots:
         settings.set(Setting::Maximum, "9");
         settings.fourOperations = true;
         numora::ClockSeededRandom random;
-        FakeDialogs dialogs;
+        RecordingDialogs dialogs;
         QWidget owner;
         TForm2 form(&owner, settings, random, dialogs, ".");
         form.startGame();

@@ -1,4 +1,6 @@
-#include "game_fakes.h"
+#include "fake_settings.h"
+#include "recording_dialogs.h"
+#include "scripted_random.h"
 
 #include <celebration_animation.h>
 #include <key_codes.h>
@@ -13,6 +15,8 @@
 #include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
+
+#include <core.h>
 #include <QVBoxLayout>
 
 #include <memory>
@@ -56,7 +60,7 @@ private:
 
     FakeSettings m_settings;
     ScriptedRandom m_random;
-    FakeDialogs m_dialogs;
+    RecordingDialogs m_dialogs;
     std::unique_ptr<QWidget> m_owner;
     std::unique_ptr<TForm2> m_form;
 
@@ -65,7 +69,7 @@ private slots:
     {
         m_settings = FakeSettings();
         m_random = ScriptedRandom();
-        m_dialogs = FakeDialogs();
+        m_dialogs = RecordingDialogs();
         m_owner = std::make_unique<QWidget>();
         m_form = std::make_unique<TForm2>(m_owner.get(), m_settings, m_random, m_dialogs, ".");
     }

@@ -1,5 +1,5 @@
-#include "queued_random.h"
 #include "recording_dialogs.h"
+#include "scripted_random.h"
 #include "tform1.h"
 
 #include <QAccessible>
@@ -38,7 +38,7 @@ class TestTForm1 : public QObject
     Q_OBJECT
 
 private:
-    QueuedRandom* m_random = nullptr;
+    ScriptedRandom* m_random = nullptr;
     RecordingDialogs* m_dialogs = nullptr;
     TForm1* m_form = nullptr;
 
@@ -53,7 +53,8 @@ private:
 private slots:
     void init()
     {
-        m_random = new QueuedRandom(DoublingDraws());
+        m_random = new ScriptedRandom;
+        m_random->values = DoublingDraws();
         m_dialogs = new RecordingDialogs;
         m_form = new TForm1(*m_random, *m_dialogs, ".");
     }
@@ -152,16 +153,16 @@ private slots:
         QTest::addColumn<QString>("report");
         QTest::newRow("empty minimum") << ""
                                        << "30"
-                                       << "'' is not a valid integer value.";
+                                       << "'' is not a valid integer value";
         QTest::newRow("maximum with a full stop") << "1"
                                                   << "30."
-                                                  << "'30.' is not a valid integer value.";
+                                                  << "'30.' is not a valid integer value";
         QTest::newRow("both bad: maximum named") << "x"
                                                  << "y"
-                                                 << "'y' is not a valid integer value.";
+                                                 << "'y' is not a valid integer value";
         QTest::newRow("minimum one above maximum") << "6"
                                                    << "5"
-                                                   << "Division by zero.";
+                                                   << "Division by zero";
     }
 
     // A failed generation keeps the pupil's answers and the problems on the sheet.
@@ -245,7 +246,7 @@ private slots:
         QCOMPARE(panelColor(20), Red);
         QCOMPARE(panelColor(5), Lime);
         QCOMPARE(panelColor(30), Lime);
-        QCOMPARE(m_dialogs->errors, QStringList { "Floating point division by zero." });
+        QCOMPARE(m_dialogs->errors, QStringList { "Floating point division by zero" });
     }
 
     void keyFilter_data()
@@ -401,7 +402,7 @@ private slots:
         });
         button("Button4")->click();
         QCOMPARE(starts, 1);
-        QCOMPARE(m_dialogs->errors, QStringList { "'' is not a valid integer value." });
+        QCOMPARE(m_dialogs->errors, QStringList { "'' is not a valid integer value" });
     }
 };
 

@@ -4,14 +4,18 @@
 
 #include <QStringList>
 
-// Records the boxes a window would open, instead of opening them.
-class RecordingDialogs : public Dialogs
+// Records the boxes instead of opening them; a test may pretend one is open.
+struct RecordingDialogs : Dialogs
 {
-public:
-    void showError(const QString& message) override { errors.append(ErrorReportText(message)); }
-    void showMessage(const QString& text) override { messages.append(text); }
-    bool isBoxOpen() const override { return false; }
-
     QStringList errors;
     QStringList messages;
+    bool boxOpen = false;
+
+    void showError(const QString& message) override
+    {
+        if (!boxOpen)
+            errors.append(message);
+    }
+    void showMessage(const QString& text) override { messages.append(text); }
+    bool isBoxOpen() const override { return boxOpen; }
 };
