@@ -29,13 +29,13 @@ fuzz: deps
 	@scripts/run-fuzz 1000000
 
 run: build
-	@env -u QT_QPA_PLATFORM $(BUILD_DIR)/app/numora
+	@env -u QT_QPA_PLATFORM $(BUILD_DIR)/numora
 
 bench: build
 	@bench/run-all $(BUILD_DIR)
 
 screenshot screenshots: build
-	@scripts/screenshot $(BUILD_DIR)/app/numora
+	@scripts/screenshot $(BUILD_DIR)/numora
 
 package: build
 	@cd $(BUILD_DIR) && cpack -G DEB

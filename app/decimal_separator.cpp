@@ -1,4 +1,4 @@
-#include "decimal_separator.h"
+#include "app/decimal_separator.h"
 
 std::string DecimalSeparator(const QLocale& locale)
 {

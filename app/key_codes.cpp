@@ -1,4 +1,4 @@
-#include "key_codes.h"
+#include "app/key_codes.h"
 
 #include <QGuiApplication>
 #include <QKeyEvent>

@@ -1,8 +1,8 @@
-#include "compose_problem.h"
+#include "core/compose_problem.h"
 
-#include "random.h"
-#include "settings.h"
-#include "str_to_int.h"
+#include "core/random.h"
+#include "core/settings.h"
+#include "core/str_to_int.h"
 
 namespace numora {
 

@@ -1,8 +1,8 @@
-#include "evaluate_problem.h"
+#include "core/evaluate_problem.h"
 
-#include "error.h"
-#include "quotient.h"
-#include "str_to_int.h"
+#include "core/error.h"
+#include "core/quotient.h"
+#include "core/str_to_int.h"
 
 #include <charconv>
 

@@ -1,4 +1,4 @@
-#include "quotient.h"
+#include "core/quotient.h"
 
 #include <array>
 #include <bit>

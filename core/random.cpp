@@ -1,6 +1,6 @@
-#include "random.h"
+#include "core/random.h"
 
-#include "error.h"
+#include "core/error.h"
 
 #include <chrono>
 #include <utility>

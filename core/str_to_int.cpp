@@ -1,6 +1,6 @@
-#include "str_to_int.h"
+#include "core/str_to_int.h"
 
-#include "error.h"
+#include "core/error.h"
 
 #include <charconv>
 

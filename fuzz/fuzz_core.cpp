@@ -1,7 +1,7 @@
 // Feeds arbitrary texts to StrToInt and EvaluateProblem. Either gives its result, or fails with
 // one of the core's messages; nothing else may come out, and nothing may crash.
 
-#include "core.h"
+#include "core/core.h"
 
 #include <cstdint>
 #include <cstdlib>

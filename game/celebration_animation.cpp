@@ -1,4 +1,4 @@
-#include "celebration_animation.h"
+#include "game/celebration_animation.h"
 
 #include <QImageReader>
 #include <QLabel>

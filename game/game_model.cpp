@@ -1,8 +1,8 @@
-#include "game_model.h"
+#include "game/game_model.h"
 
-#include "key_codes.h"
+#include "app/key_codes.h"
 
-#include <core.h>
+#include "core/core.h"
 
 #include <algorithm>
 #include <utility>

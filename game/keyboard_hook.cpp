@@ -1,6 +1,6 @@
-#include "keyboard_hook.h"
+#include "game/keyboard_hook.h"
 
-#include "key_codes.h"
+#include "app/key_codes.h"
 
 #include <QCoreApplication>
 #include <QKeyEvent>

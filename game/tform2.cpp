@@ -1,22 +1,20 @@
-#include "tform2.h"
+#include "game/tform2.h"
 
-#include "celebration_animation.h"
-#include "game_layout.h"
-#include "keyboard_hook.h"
-
-#include <dialogs.h>
-#include <handler_guard.h>
-#include <key_codes.h>
-#include <timer.h>
-#include <window_placement.h>
+#include "app/dialogs.h"
+#include "app/handler_guard.h"
+#include "app/key_codes.h"
+#include "app/timer.h"
+#include "app/window_font.h"
+#include "app/window_placement.h"
+#include "core/core.h"
+#include "game/celebration_animation.h"
+#include "game/game_layout.h"
+#include "game/keyboard_hook.h"
 
 #include <QFont>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QShowEvent>
-
-#include <core.h>
-#include <window_font.h>
 
 namespace {
 

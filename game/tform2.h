@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game_model.h"
+#include "game/game_model.h"
 
 #include <QWidget>
 

@@ -1,4 +1,4 @@
-#include "indicator_panel.h"
+#include "sheet/indicator_panel.h"
 
 #include <QPainter>
 

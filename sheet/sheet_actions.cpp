@@ -1,6 +1,6 @@
-#include "sheet_actions.h"
+#include "sheet/sheet_actions.h"
 
-#include <core.h>
+#include "core/core.h"
 
 namespace sheet_actions {
 

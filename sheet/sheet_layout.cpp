@@ -1,4 +1,4 @@
-#include "sheet_layout.h"
+#include "sheet/sheet_layout.h"
 
 namespace sheet_layout {
 

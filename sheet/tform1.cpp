@@ -1,8 +1,13 @@
-#include "tform1.h"
+#include "sheet/tform1.h"
 
-#include "indicator_panel.h"
-#include "sheet_actions.h"
-#include "sheet_layout.h"
+#include "app/dialogs.h"
+#include "app/handler_guard.h"
+#include "app/window_font.h"
+#include "app/window_placement.h"
+#include "core/core.h"
+#include "sheet/indicator_panel.h"
+#include "sheet/sheet_actions.h"
+#include "sheet/sheet_layout.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -12,12 +17,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTimer>
-
-#include <core.h>
-#include <dialogs.h>
-#include <handler_guard.h>
-#include <window_font.h>
-#include <window_placement.h>
 
 #include <limits>
 

@@ -1,12 +1,12 @@
 #pragma once
 
+#include "core/settings.h"
+
 #include <QWidget>
 
 #include <array>
 #include <functional>
 #include <string>
-
-#include <settings.h>
 
 class Dialogs;
 class IndicatorPanel;

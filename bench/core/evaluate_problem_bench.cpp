@@ -6,7 +6,7 @@
 // uses the leanest parsing the standard library offers (std::from_chars on the two pieces), so
 // any advantage in parsing lies with it. A second pair measures from the operands alone.
 
-#include "evaluate_problem.h"
+#include "core/evaluate_problem.h"
 
 #include <benchmark/benchmark.h>
 

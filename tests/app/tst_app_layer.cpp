@@ -1,17 +1,16 @@
-#include "application_title.h"
-#include "decimal_separator.h"
-#include "handler_guard.h"
-#include "message_box_dialogs.h"
-#include "recording_dialogs.h"
-#include "window_placement.h"
+#include "app/application_title.h"
+#include "app/decimal_separator.h"
+#include "app/handler_guard.h"
+#include "app/message_box_dialogs.h"
+#include "app/window_placement.h"
+#include "core/core.h"
+#include "tests/support/recording_dialogs.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QMessageBox>
 #include <QTest>
 #include <QTimer>
-
-#include <core.h>
 
 class TestAppLayer : public QObject
 {

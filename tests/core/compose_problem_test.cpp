@@ -1,6 +1,6 @@
-#include "compose_problem.h"
-#include "error.h"
-#include "fakes.h"
+#include "core/compose_problem.h"
+#include "core/error.h"
+#include "tests/core/fakes.h"
 
 #include <gtest/gtest.h>
 

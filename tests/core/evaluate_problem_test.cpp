@@ -1,5 +1,5 @@
-#include "error.h"
-#include "evaluate_problem.h"
+#include "core/error.h"
+#include "core/evaluate_problem.h"
 
 #include <gtest/gtest.h>
 

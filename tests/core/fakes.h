@@ -1,7 +1,7 @@
 #pragma once
 
-#include "random.h"
-#include "settings.h"
+#include "core/random.h"
+#include "core/settings.h"
 
 #include <deque>
 #include <map>

@@ -1,4 +1,4 @@
-#include "evaluate_problem.h"
+#include "core/evaluate_problem.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "error.h"
-#include "fakes.h"
-#include "random.h"
+#include "core/error.h"
+#include "tests/core/fakes.h"
+#include "core/random.h"
 
 #include <gtest/gtest.h>
 

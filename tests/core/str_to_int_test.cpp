@@ -1,5 +1,5 @@
-#include "error.h"
-#include "str_to_int.h"
+#include "core/error.h"
+#include "core/str_to_int.h"
 
 #include <gtest/gtest.h>
 

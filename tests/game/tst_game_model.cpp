@@ -1,12 +1,11 @@
-#include "fake_settings.h"
-#include "scripted_random.h"
+#include "tests/support/fake_settings.h"
+#include "tests/support/scripted_random.h"
 
-#include <game_model.h>
-#include <key_codes.h>
+#include "app/key_codes.h"
+#include "core/core.h"
+#include "game/game_model.h"
 
 #include <QTest>
-
-#include <core.h>
 
 using numora::Setting;
 

@@ -1,14 +1,13 @@
-#include "fake_settings.h"
-#include "recording_dialogs.h"
+#include "tests/support/fake_settings.h"
+#include "tests/support/recording_dialogs.h"
 
-#include <tform2.h>
-#include <timer.h>
+#include "app/timer.h"
+#include "core/core.h"
+#include "game/tform2.h"
 
 #include <QLabel>
 #include <QSignalSpy>
 #include <QTest>
-
-#include <core.h>
 
 #include <random>
 

@@ -1,5 +1,5 @@
-#include <key_codes.h>
-#include <timer.h>
+#include "app/key_codes.h"
+#include "app/timer.h"
 
 #include <QKeyEvent>
 #include <QSignalSpy>

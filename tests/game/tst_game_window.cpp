@@ -1,12 +1,13 @@
-#include "fake_settings.h"
-#include "recording_dialogs.h"
-#include "scripted_random.h"
+#include "tests/support/fake_settings.h"
+#include "tests/support/recording_dialogs.h"
+#include "tests/support/scripted_random.h"
 
-#include <celebration_animation.h>
-#include <key_codes.h>
-#include <tform2.h>
-#include <timer.h>
-#include <window_placement.h>
+#include "app/key_codes.h"
+#include "app/timer.h"
+#include "app/window_placement.h"
+#include "core/core.h"
+#include "game/celebration_animation.h"
+#include "game/tform2.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -16,7 +17,6 @@
 #include <QSignalSpy>
 #include <QTest>
 
-#include <core.h>
 #include <QVBoxLayout>
 
 #include <memory>

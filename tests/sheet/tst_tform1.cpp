@@ -1,6 +1,8 @@
-#include "recording_dialogs.h"
-#include "scripted_random.h"
-#include "tform1.h"
+#include "core/core.h"
+#include "sheet/indicator_panel.h"
+#include "sheet/tform1.h"
+#include "tests/support/recording_dialogs.h"
+#include "tests/support/scripted_random.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -11,10 +13,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
-
-#include <core.h>
-
-#include "indicator_panel.h"
 
 namespace {
 

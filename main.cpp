@@ -1,13 +1,12 @@
-#include "application_title.h"
-#include "decimal_separator.h"
-#include "message_box_dialogs.h"
-#include "tform1.h"
-#include "tform2.h"
+#include "app/application_title.h"
+#include "app/decimal_separator.h"
+#include "app/message_box_dialogs.h"
+#include "core/core.h"
+#include "game/tform2.h"
+#include "sheet/tform1.h"
 
 #include <QApplication>
 #include <QIcon>
-
-#include <core.h>
 
 int main(int argc, char* argv[])
 {
