@@ -11,8 +11,8 @@ namespace {
 std::int32_t DrawOperand(const SettingsView& settings, RandomSource& random)
 {
     // The maximum is read and converted first, so its text names the failure when both are bad.
-    const std::int32_t maximum = StrToInt(settings.Text(Setting::Maximum));
-    const std::int32_t minimum = StrToInt(settings.Text(Setting::Minimum));
+    const std::int32_t maximum = StrToInt(settings.text(Setting::Maximum));
+    const std::int32_t minimum = StrToInt(settings.text(Setting::Minimum));
     return RandomBetween(random, minimum, maximum);
 }
 
@@ -26,9 +26,9 @@ std::string ComposeProblem(const SettingsView& settings, RandomSource& random)
     // The window keeps exactly one button selected. Should neither be, the problem is an
     // addition rather than a failure; should both be, the second draw decides.
     char sign = '+';
-    if (settings.IsSelected(Mode::AddSubtract))
+    if (settings.isSelected(Mode::AddSubtract))
         sign = AddSubSigns[static_cast<std::size_t>(RandomBetween(random, 0, 3))];
-    if (settings.IsSelected(Mode::FourOperations))
+    if (settings.isSelected(Mode::FourOperations))
         sign = FourSigns[static_cast<std::size_t>(RandomBetween(random, 0, 4))];
 
     // A difference is written larger operand first, so it is never negative.

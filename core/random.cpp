@@ -30,15 +30,15 @@ std::uint32_t SteadyClockNanoseconds()
 ClockSeededRandom::ClockSeededRandom(Clock clock)
     : m_clock(std::move(clock))
 {
-    Reseed();
+    reseed();
 }
 
-void ClockSeededRandom::Reseed()
+void ClockSeededRandom::reseed()
 {
     m_state = m_clock();
 }
 
-std::int32_t ClockSeededRandom::Below(std::int32_t bound)
+std::int32_t ClockSeededRandom::below(std::int32_t bound)
 {
     if (bound == 0)
         return 0;
@@ -58,8 +58,8 @@ std::int32_t ClockSeededRandom::Below(std::int32_t bound)
 
 std::int32_t RandomBetween(RandomSource& random, std::int32_t minimum, std::int32_t maximum)
 {
-    random.Reseed();
-    const std::int32_t r = random.Below(maximum);
+    random.reseed();
+    const std::int32_t r = random.below(maximum);
     const auto d = static_cast<std::int32_t>(
         static_cast<std::uint32_t>(maximum) - static_cast<std::uint32_t>(minimum) + 1u);
     if (d == 0)

@@ -12,11 +12,11 @@ public:
     virtual ~RandomSource() = default;
 
     /// Replaces the seed with the clock's current reading.
-    virtual void Reseed() = 0;
+    virtual void reseed() = 0;
 
     /// Draws a value uniform on 0 to bound - 1 and advances the generator; 0 when bound is 0.
     /// For a negative bound the value is some non-negative integer.
-    virtual std::int32_t Below(std::int32_t bound) = 0;
+    virtual std::int32_t below(std::int32_t bound) = 0;
 };
 
 /// Reads a clock that advances between two calls; only the low 32 bits are used as a seed.
@@ -31,8 +31,8 @@ class ClockSeededRandom : public RandomSource
 public:
     explicit ClockSeededRandom(Clock clock = SteadyClockNanoseconds);
 
-    void Reseed() override;
-    std::int32_t Below(std::int32_t bound) override;
+    void reseed() override;
+    std::int32_t below(std::int32_t bound) override;
 
 private:
     Clock m_clock;

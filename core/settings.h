@@ -17,10 +17,10 @@ public:
     virtual ~SettingsView() = default;
 
     /// The current text of a setting's box, UTF-8.
-    virtual std::string Text(Setting setting) const = 0;
+    virtual std::string text(Setting setting) const = 0;
 
     /// Whether the button of `mode` is selected now.
-    virtual bool IsSelected(Mode mode) const = 0;
+    virtual bool isSelected(Mode mode) const = 0;
 };
 
 } // namespace numora

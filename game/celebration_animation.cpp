@@ -76,15 +76,15 @@ int CelebrationAnimation::frameDuration()
     movie();
     if (m_speed == 0)
         return 0;
-    return FrameDuration(m_frameDelayMs / 10, m_speed);
+    return frameDurationFor(m_frameDelayMs / 10, m_speed);
 }
 
-int CelebrationAnimation::FrameDuration(int delayCentiseconds, int speed)
+int CelebrationAnimation::frameDurationFor(int delayCentiseconds, int speed)
 {
     return (delayCentiseconds * 12 * 100 + speed / 2) / speed;
 }
 
-int CelebrationAnimation::MovieSpeedFor(int delayMs, int durationMs)
+int CelebrationAnimation::movieSpeedFor(int delayMs, int durationMs)
 {
     return durationMs > 0 ? delayMs * 100 / durationMs : 0;
 }
@@ -95,7 +95,7 @@ void CelebrationAnimation::applySpeed()
     // A speed of 0 would hold the picture still; QMovie cannot take it, so it gets its slowest.
     const int movieSpeed = m_speed == 0
         ? 1
-        : MovieSpeedFor(m_frameDelayMs, FrameDuration(m_frameDelayMs / 10, m_speed));
+        : movieSpeedFor(m_frameDelayMs, frameDurationFor(m_frameDelayMs / 10, m_speed));
     m_movie->setSpeed(std::max(movieSpeed, 1));
 }
 

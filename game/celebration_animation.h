@@ -35,10 +35,10 @@ public:
     int frameDuration();
 
     // Duration of a frame stored with `delayCentiseconds` at `speed` percent, in milliseconds.
-    static int FrameDuration(int delayCentiseconds, int speed);
+    static int frameDurationFor(int delayCentiseconds, int speed);
     // The speed to give a QMovie, which shows a frame for delayMs * 100 / speed milliseconds
     // truncated, so that the frame lasts exactly `durationMs`.
-    static int MovieSpeedFor(int delayMs, int durationMs);
+    static int movieSpeedFor(int delayMs, int durationMs);
 
 private:
     QMovie& movie();

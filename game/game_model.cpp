@@ -22,21 +22,21 @@ std::int32_t GameModel::ReadCount(const numora::SettingsView& settings)
 {
     // Only ten labels and ten slots exist; a larger count must never reach beyond them.
     return std::min<std::int32_t>(
-        numora::StrToInt(settings.Text(numora::Setting::Count)), LabelCount);
+        numora::StrToInt(settings.text(numora::Setting::Count)), LabelCount);
 }
 
 GameModel::StartPlan GameModel::prepareStart(
     const numora::SettingsView& settings, numora::RandomSource& random)
 {
     StartPlan plan;
-    plan.time = settings.Text(numora::Setting::Time);
+    plan.time = settings.text(numora::Setting::Time);
     // The countdown converts the remaining time on every tick; a start refuses a time that could
     // never count down rather than report the same failure every second.
     numora::StrToInt(plan.time);
     const std::int32_t count = ReadCount(settings);
     for (std::int32_t i = 0; i < count; ++i)
         plan.problems.push_back(numora::ComposeProblem(settings, random));
-    plan.speed = numora::StrToInt(settings.Text(numora::Setting::Speed));
+    plan.speed = numora::StrToInt(settings.text(numora::Setting::Speed));
     return plan;
 }
 
@@ -71,7 +71,7 @@ void GameModel::park()
 std::optional<std::string> GameModel::fallTick(const numora::SettingsView& settings,
     numora::RandomSource& random, int outerHeight, bool canReport)
 {
-    random.Reseed();
+    random.reseed();
     std::int32_t count = 0;
     try {
         count = ReadCount(settings);
@@ -88,12 +88,12 @@ std::optional<std::string> GameModel::fallTick(const numora::SettingsView& setti
         FallingLabel& label = m_labels[static_cast<std::size_t>(i)];
         if (!label.scored)
             label.answer = evaluate(label.text);
-        label.top += random.Below(StepBound);
+        label.top += random.below(StepBound);
         if (label.top <= outerHeight)
             continue;
 
         label.top = 0;
-        label.left = random.Below(LeftBound);
+        label.left = random.below(LeftBound);
         std::optional<std::string> report;
         try {
             setProblem(label, numora::ComposeProblem(settings, random));

@@ -193,12 +193,12 @@ QLineEdit* TForm1::settingBox(numora::Setting setting) const
     return findChild<QLineEdit*>(QString::fromLatin1(name), Qt::FindDirectChildrenOnly);
 }
 
-std::string TForm1::Text(numora::Setting setting) const
+std::string TForm1::text(numora::Setting setting) const
 {
     return settingBox(setting)->text().toStdString();
 }
 
-bool TForm1::IsSelected(numora::Mode mode) const
+bool TForm1::isSelected(numora::Mode mode) const
 {
     return (mode == numora::Mode::AddSubtract ? m_radioButton1 : m_radioButton2)->isChecked();
 }
@@ -206,7 +206,7 @@ bool TForm1::IsSelected(numora::Mode mode) const
 void TForm1::Button1Click()
 {
     RunGuarded(m_dialogs, [this] {
-        m_random.Reseed();
+        m_random.reseed();
         // Compose the whole sheet first: a failure leaves every box and label as it was.
         const sheet_actions::Texts problems = sheet_actions::ComposeSheet(*this, m_random);
         for (int row = 0; row < RowCount; ++row) {

@@ -34,8 +34,8 @@ public:
     /// What "轻松一课" runs; a failure it throws is reported like any other.
     void setGameStarter(std::function<void()> startGame) { m_startGame = std::move(startGame); }
 
-    std::string Text(numora::Setting setting) const override;
-    bool IsSelected(numora::Mode mode) const override;
+    std::string text(numora::Setting setting) const override;
+    bool isSelected(numora::Mode mode) const override;
 
     void Button1Click();
     void Button2Click();

@@ -1,6 +1,7 @@
 #include "core/compose_problem.h"
 #include "core/error.h"
-#include "tests/core/fakes.h"
+#include "tests/support/fake_settings.h"
+#include "tests/support/scripted_random.h"
 
 #include <gtest/gtest.h>
 
@@ -12,8 +13,6 @@ namespace {
 using numora::ComposeProblem;
 using numora::Mode;
 using numora::Setting;
-using numora::testing::RecordingSettings;
-using numora::testing::ScriptedRandom;
 using Log = std::vector<std::string>;
 
 // Each operand reads the maximum then the minimum box afresh and then draws; the buttons are
@@ -21,7 +20,7 @@ using Log = std::vector<std::string>;
 TEST(ComposeProblem, ReadsAndDrawsInOrder)
 {
     Log log;
-    RecordingSettings settings(log);
+    FakeSettings settings(log);
     ScriptedRandom random(log, { 2, 7, 0 }); // x = 1 + 2, y = 1 + 7, sign "+"
     EXPECT_EQ(ComposeProblem(settings, random), "3+8=");
     EXPECT_EQ(log,
@@ -29,8 +28,8 @@ TEST(ComposeProblem, ReadsAndDrawsInOrder)
             "reseed", "below 3", "four?" }));
 
     log.clear();
-    settings.m_mode = Mode::FourOperations;
-    random.m_draws = { 6, 1, 3 };
+    settings.fourOperations = true;
+    random.values = { 6, 1, 3 };
     EXPECT_EQ(ComposeProblem(settings, random), "7/2=");
     EXPECT_EQ(log,
         (Log { "max", "min", "reseed", "below 30", "max", "min", "reseed", "below 30", "add-sub?",
@@ -57,9 +56,9 @@ TEST_P(ComposeProblemSigns, WritesTheLargerOperandFirstInADifference)
 {
     const SignCase& c = GetParam();
     Log log;
-    RecordingSettings settings(log);
-    settings.m_mode = c.mode;
-    settings.m_texts[Setting::Minimum] = "0"; // the operand is the draw itself
+    FakeSettings settings(log);
+    settings.fourOperations = c.mode == Mode::FourOperations;
+    settings.texts[Setting::Minimum] = "0"; // the operand is the draw itself
     ScriptedRandom random(log, { c.x, c.y, c.signDraw });
     EXPECT_EQ(ComposeProblem(settings, random), c.text);
 }
@@ -98,9 +97,9 @@ TEST_P(ComposeProblemFailures, FailsWithTheMessage)
 {
     const FailureCase& c = GetParam();
     Log log;
-    RecordingSettings settings(log);
-    settings.m_texts[Setting::Minimum] = c.minimum;
-    settings.m_texts[Setting::Maximum] = c.maximum;
+    FakeSettings settings(log);
+    settings.texts[Setting::Minimum] = c.minimum;
+    settings.texts[Setting::Maximum] = c.maximum;
     ScriptedRandom random(log);
     try {
         ComposeProblem(settings, random);
@@ -123,13 +122,13 @@ INSTANTIATE_TEST_SUITE_P(Table, ComposeProblemFailures,
 TEST(ComposeProblem, RealGeneratorStaysInRange)
 {
     Log log;
-    RecordingSettings settings(log);
-    settings.m_texts[Setting::Minimum] = "10";
-    settings.m_texts[Setting::Maximum] = "5";
+    FakeSettings settings(log);
+    settings.texts[Setting::Minimum] = "10";
+    settings.texts[Setting::Maximum] = "5";
     numora::ClockSeededRandom random;
     std::set<char> signs;
     for (int i = 0; i < 2000; ++i) {
-        settings.m_mode = i % 2 ? Mode::AddSubtract : Mode::FourOperations;
+        settings.fourOperations = i % 2 == 0;
         const std::string text = ComposeProblem(settings, random);
         const auto sign = text.find_first_of("+-*/");
         ASSERT_NE(sign, std::string::npos);

@@ -1,5 +1,5 @@
 #include "core/error.h"
-#include "tests/core/fakes.h"
+#include "tests/support/scripted_random.h"
 #include "core/random.h"
 
 #include <gtest/gtest.h>
@@ -11,7 +11,6 @@
 namespace {
 
 using numora::RandomBetween;
-using numora::testing::ScriptedRandom;
 
 // Every result over all equally likely draws R below the maximum, counted.
 std::map<std::int32_t, int> Spread(std::int32_t minimum, std::int32_t maximum)
@@ -89,11 +88,11 @@ TEST(ClockSeededRandom, DrawsUniformlyBelowTheBoundAndReseedsFromTheClock)
 {
     std::uint32_t tick = 1000;
     numora::ClockSeededRandom random([&tick] { return tick; });
-    EXPECT_EQ(random.Below(0), 0);
+    EXPECT_EQ(random.below(0), 0);
 
     std::map<std::int32_t, int> counts;
     for (int i = 0; i < 60000; ++i)
-        ++counts[random.Below(6)];
+        ++counts[random.below(6)];
     ASSERT_EQ(counts.size(), 6u);
     EXPECT_EQ(counts.begin()->first, 0);
     EXPECT_EQ(counts.rbegin()->first, 5);
@@ -102,10 +101,10 @@ TEST(ClockSeededRandom, DrawsUniformlyBelowTheBoundAndReseedsFromTheClock)
 
     // The same clock reading repeats the draws; readings one tick apart give unrelated ones.
     const auto firstDraws = [&random] {
-        random.Reseed();
+        random.reseed();
         std::vector<std::int32_t> draws;
         for (int i = 0; i < 8; ++i)
-            draws.push_back(random.Below(1'000'000));
+            draws.push_back(random.below(1'000'000));
         return draws;
     };
     const auto a = firstDraws();

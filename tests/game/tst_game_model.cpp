@@ -13,14 +13,14 @@ namespace {
 
 constexpr int OuterHeight = 600;
 
-QString Text(const std::string& text)
+QString ToQString(const std::string& text)
 {
     return QString::fromStdString(text);
 }
 
 QString Answer(const std::optional<std::string>& answer)
 {
-    return answer ? Text(*answer) : QStringLiteral("<none>");
+    return answer ? ToQString(*answer) : QStringLiteral("<none>");
 }
 
 } // namespace
@@ -154,7 +154,7 @@ private slots:
             const GameModel::FallingLabel& label = m_game.label(i);
             QCOMPARE(label.top, GameModel::ParkedTop);
             if (i <= composed) {
-                QCOMPARE(Text(label.text), QStringLiteral("%1+1=").arg(i));
+                QCOMPARE(ToQString(label.text), QStringLiteral("%1+1=").arg(i));
                 QCOMPARE(Answer(label.answer), QString::number(i + 1));
             } else {
                 QCOMPARE(label.text, "Label1");
@@ -188,7 +188,7 @@ private slots:
         m_game.start(m_game.prepareStart(m_settings, m_random));
         for (int tick = 1; tick <= shown.size(); ++tick) {
             QCOMPARE(m_game.countdownTick(), tick == endsAtTick);
-            QCOMPARE(Text(m_game.remainingTime()), shown.at(tick - 1));
+            QCOMPARE(ToQString(m_game.remainingTime()), shown.at(tick - 1));
         }
     }
 
@@ -335,8 +335,8 @@ private slots:
         QFETCH(QString, typed);
         for (int key : keys)
             m_game.typeKey(key);
-        QCOMPARE(Text(m_game.typedAnswer()), typed);
-        QCOMPARE(Text(m_game.shownAnswer()), typed);
+        QCOMPARE(ToQString(m_game.typedAnswer()), typed);
+        QCOMPARE(ToQString(m_game.shownAnswer()), typed);
     }
 
     // Every label 1 to count whose answer equals the typed text scores, in ascending order; the
@@ -386,7 +386,7 @@ private slots:
         }
         QCOMPARE(m_game.correctCount(), scored.size());
         QCOMPARE(m_game.typedAnswer(), "");
-        QCOMPARE(Text(m_game.shownAnswer()), typed);
+        QCOMPARE(ToQString(m_game.shownAnswer()), typed);
     }
 
     // One problem scores once: the answered label has no answer, through the fall's refresh,

@@ -88,9 +88,9 @@ private slots:
                   { numora::Setting::Time, "60" }, { numora::Setting::Minimum, "1" },
                   { numora::Setting::Maximum, "30" } };
         for (const auto& [setting, text] : defaults)
-            QCOMPARE(m_form->Text(setting), std::string(text));
-        QVERIFY(m_form->IsSelected(numora::Mode::AddSubtract));
-        QVERIFY(!m_form->IsSelected(numora::Mode::FourOperations));
+            QCOMPARE(m_form->text(setting), std::string(text));
+        QVERIFY(m_form->isSelected(numora::Mode::AddSubtract));
+        QVERIFY(!m_form->isSelected(numora::Mode::FourOperations));
     }
 
     void settingsAndButtonsLayout_data()
@@ -363,10 +363,10 @@ private slots:
     void modeIsReadLive()
     {
         m_form->findChild<QRadioButton*>("RadioButton2")->click();
-        QVERIFY(m_form->IsSelected(numora::Mode::FourOperations));
-        QVERIFY(!m_form->IsSelected(numora::Mode::AddSubtract));
+        QVERIFY(m_form->isSelected(numora::Mode::FourOperations));
+        QVERIFY(!m_form->isSelected(numora::Mode::AddSubtract));
         m_form->findChild<QLineEdit*>("Edit34")->setText("007");
-        QCOMPARE(m_form->Text(numora::Setting::Minimum), std::string("007"));
+        QCOMPARE(m_form->text(numora::Setting::Minimum), std::string("007"));
     }
 
     // A screen reader speaks each row as its problem, the box as that problem's answer and the

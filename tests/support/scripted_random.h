@@ -5,19 +5,37 @@
 #include <cstdint>
 #include <deque>
 #include <initializer_list>
+#include <string>
 #include <vector>
 
-// A generator that gives the values it is told, in order, and 0 once they run out.
+// A generator that gives the values it is told, in order, and 0 once they run out. With a log,
+// it also records "reseed" and "below N" there, so a test can see its calls interleaved with the
+// settings' reads.
 struct ScriptedRandom : numora::RandomSource
 {
     std::deque<std::int32_t> values;
     std::vector<std::int32_t> bounds; // every bound asked for, in order
     int reseeds = 0;
+    std::vector<std::string>* log = nullptr;
 
-    void Reseed() override { ++reseeds; }
-    std::int32_t Below(std::int32_t bound) override
+    ScriptedRandom() = default;
+    explicit ScriptedRandom(std::vector<std::string>& callLog,
+        std::initializer_list<std::int32_t> draws = {})
+        : values(draws)
+        , log(&callLog)
+    { }
+
+    void reseed() override
+    {
+        ++reseeds;
+        if (log)
+            log->push_back("reseed");
+    }
+    std::int32_t below(std::int32_t bound) override
     {
         bounds.push_back(bound);
+        if (log)
+            log->push_back("below " + std::to_string(bound));
         if (values.empty())
             return 0;
         const std::int32_t value = values.front();
