@@ -13,7 +13,7 @@ int main(int argc, char* argv[])
     QApplication application(argc, argv);
     const QString title = ApplicationTitle(QApplication::applicationFilePath());
     QApplication::setApplicationName(title);
-    QGuiApplication::setDesktopFileName(QStringLiteral("io.github.numora.Numora"));
+    QGuiApplication::setDesktopFileName(QStringLiteral(NUMORA_APP_ID));
 
     // The title bar and task bar need only the small sizes; the large ones are for the installed
     // icon theme, and decoding them would slow the start.

@@ -12,21 +12,6 @@ namespace {
 
 constexpr std::string_view Signs = "+-*/";
 
-std::int32_t ConvertPiece(std::string_view piece)
-{
-    std::int32_t value = 0;
-    if (!TryStrToInt(piece, value))
-        throw Error(message::NotAnInteger(piece));
-    return value;
-}
-
-void AppendDigits(std::string& out, std::uint64_t value)
-{
-    char buffer[24];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-    out.append(buffer, result.ptr);
-}
-
 // Writes the quotient into `out`, replacing its text; a zero divisor throws before `out` is
 // touched, as the floating-point division would fail.
 void WriteQuotient(
@@ -78,10 +63,7 @@ void WriteQuotient(
             out += text.substr(1);
         }
         out += 'E';
-        const int power = e - 1;
-        if (power < 0)
-            out += '-';
-        AppendDigits(out, static_cast<std::uint64_t>(power < 0 ? -power : power));
+        out += IntToStr(e - 1);
     }
 }
 
@@ -119,8 +101,8 @@ bool EvaluateProblem(
     }
 
     // A missing piece converts as the empty text does, after the pieces before it.
-    const std::int32_t a = ConvertPiece(pieces[0]);
-    const std::int32_t b = ConvertPiece(pieces[1]);
+    const std::int32_t a = StrToInt(pieces[0]);
+    const std::int32_t b = StrToInt(pieces[1]);
 
     // Sums, differences and products wrap in 32 bits; unsigned arithmetic keeps that defined.
     const auto ua = static_cast<std::uint32_t>(a);

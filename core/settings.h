@@ -6,6 +6,7 @@ namespace numora {
 
 /// The settings boxes of the main window.
 enum class Setting { Speed, Count, Time, Minimum, Maximum };
+inline constexpr int SettingCount = 5;
 
 /// The two mode buttons: addition and subtraction only, or all four operations.
 enum class Mode { AddSubtract, FourOperations };

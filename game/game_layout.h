@@ -22,9 +22,13 @@ inline constexpr int FallingWidth = 150;
 inline constexpr int FallingHeight = 25;
 inline constexpr int FallingFontPixels = 20;
 
+inline constexpr const char* TypedAnswerLabel = "Label12";
+inline constexpr const char* RemainingTimeLabel = "Label14";
+
 // The fixed labels 11 to 14. A width of 0 means the label sizes itself to its text.
 struct FixedLabel
 {
+    const char* name;
     int left;
     int top;
     int width;
@@ -34,10 +38,10 @@ struct FixedLabel
 };
 
 inline constexpr std::array<FixedLabel, 4> FixedLabels { {
-    { 22, 512, 0, 29, 24, "输入的答案：" }, // Label11
-    { 182, 512, 155, 29, 24, "" }, // Label12: the typed answer
-    { 22, 480, 0, 19, 16, "计时：" }, // Label13
-    { 68, 480, 61, 19, 16, "" }, // Label14: the remaining seconds
+    { "Label11", 22, 512, 0, 29, 24, "输入的答案：" },
+    { TypedAnswerLabel, 182, 512, 155, 29, 24, "" },
+    { "Label13", 22, 480, 0, 19, 16, "计时：" },
+    { RemainingTimeLabel, 68, 480, 61, 19, 16, "" },
 } };
 
 inline constexpr int PictureLeft = 104;

@@ -12,9 +12,10 @@
 #include "game/keyboard_hook.h"
 
 #include <QFont>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QShowEvent>
+
+#include <string_view>
 
 namespace {
 
@@ -46,8 +47,6 @@ TForm2::TForm2(QWidget* owner, const numora::SettingsView& settings, numora::Ran
             return handled;
         },
         this);
-
-    FormCreate();
 }
 
 TForm2::~TForm2() = default;
@@ -84,10 +83,9 @@ void TForm2::createLabels()
     m_timer2->setObjectName(QStringLiteral("Timer2"));
     connect(m_timer2, &Timer::tick, this, [this] { runGuarded(&TForm2::Timer2Timer); });
 
-    int number = 11;
     for (const layout::FixedLabel& fixed : layout::FixedLabels) {
         auto* label = new QLabel(QString::fromUtf8(fixed.text), this);
-        label->setObjectName(QStringLiteral("Label%1").arg(number));
+        label->setObjectName(QString::fromLatin1(fixed.name));
         label->setFont(WindowFont(fixed.fontPixels));
         label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
         label->move(fixed.left, fixed.top);
@@ -95,11 +93,10 @@ void TForm2::createLabels()
             label->resize(fixed.width, fixed.height);
         else
             label->adjustSize();
-        if (number == 12)
+        if (std::string_view(fixed.name) == layout::TypedAnswerLabel)
             m_label12 = label;
-        if (number == 14)
+        if (std::string_view(fixed.name) == layout::RemainingTimeLabel)
             m_label14 = label;
-        ++number;
     }
 
     m_timer3 = new Timer(this, CountdownInterval, false);
@@ -176,20 +173,10 @@ void TForm2::Timer3Timer()
     m_dialogs.showMessage(QStringLiteral("答对问题%1").arg(m_game.correctCount()));
 }
 
-void TForm2::FormCreate()
-{
-    // Nothing to do: the layout is made in the constructor.
-}
-
 void TForm2::FormShow()
 {
     // From the first show on, the hook sees every key-down of the program, to its end.
     m_hook->install();
-}
-
-void TForm2::FormKeyPress()
-{
-    // Typed characters reach the window and stop here; the hook has already read the key.
 }
 
 void TForm2::HandleAppMessage(int virtualKey, bool& handled)
@@ -247,10 +234,4 @@ void TForm2::showEvent(QShowEvent* event)
     // the hook twice changes nothing.
     if (!event->spontaneous())
         FormShow();
-}
-
-void TForm2::keyPressEvent(QKeyEvent* event)
-{
-    FormKeyPress();
-    QWidget::keyPressEvent(event);
 }

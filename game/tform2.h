@@ -30,6 +30,8 @@ public:
     static constexpr int FallInterval = 300; // replaced by the speed setting at every start
     static constexpr int CelebrationInterval = 700;
     static constexpr int CountdownInterval = 1000;
+    // A right answer asks the picture for this speed; the picture holds speeds within 0 to
+    // CelebrationAnimation::MaximumSpeed, so it plays at that maximum.
     static constexpr int CelebrationSpeed = 1500;
 
     // `owner` is the main window: the game window stays in front of it and has no task-bar button
@@ -45,9 +47,7 @@ public:
     void Timer1Timer(); // the fall
     void Timer2Timer(); // hides the celebration picture
     void Timer3Timer(); // the countdown; throws numora::Error when it cannot convert
-    void FormCreate();
     void FormShow();
-    void FormKeyPress();
     // The keyboard hook: one key-down with its virtual-key code. Sets `handled` when the key must
     // go no further.
     void HandleAppMessage(int virtualKey, bool& handled);
@@ -67,7 +67,6 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void createLabels();

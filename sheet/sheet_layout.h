@@ -1,14 +1,16 @@
 #pragma once
 
+#include "core/settings.h"
+
 #include <QRect>
 #include <QString>
 
 #include <array>
+#include <optional>
 
 // Where the main window's controls stand, in pixels at 96 dpi within the client area.
 namespace sheet_layout {
 
-inline constexpr int RowCount = 30;
 inline constexpr int RowsPerColumn = 10;
 inline constexpr QSize ClientSize { 824, 671 };
 
@@ -49,11 +51,6 @@ inline constexpr int ProblemFontPixels = 13;
 inline constexpr int AnswerFontPixels = 12;
 inline constexpr int WindowFontPixels = 11;
 
-/// The box of each setting, in the order of numora::Setting: speed, count, time, minimum,
-/// maximum.
-inline constexpr std::array<const char*, 5> SettingBoxNames { "Edit31", "Edit32", "Edit33",
-    "Edit34", "Edit35" };
-
 /// Geometry of row `row` (1 to 30): its problem label, answer box and indicator panel.
 QRect ProblemLabelRect(int row);
 QRect AnswerBoxRect(int row);
@@ -68,6 +65,7 @@ struct Control
     QRect rect;
     const char* text;
     const char* accessibleName = nullptr; // for boxes, named by their captions
+    std::optional<numora::Setting> setting = std::nullopt; // for the settings boxes
 };
 
 // The settings, their captions and the buttons, in tab order where they take the focus.
@@ -79,11 +77,16 @@ inline constexpr std::array<Control, 14> OtherControls { {
     { "Button1", Kind::Button, { 121, 580, 87, 25 }, "出题" },
     { "Button2", Kind::Button, { 214, 580, 87, 25 }, "阅卷" },
     { "Button4", Kind::Button, { 507, 580, 121, 25 }, "轻松一课" },
-    { "Edit31", Kind::Box, { 507, 499, 121, 21 }, "300", "速度设定" },
-    { "Edit32", Kind::Box, { 507, 526, 121, 21 }, "3", "题目数量" },
-    { "Edit33", Kind::Box, { 507, 553, 121, 21 }, "60", "时间设定（秒）" },
-    { "Edit34", Kind::Box, { 151, 499, 57, 21 }, "1", "出题数值范围：最小值" },
-    { "Edit35", Kind::Box, { 151, 526, 57, 21 }, "30", "出题数值范围：最大值" },
+    { "Edit31", Kind::Box, { 507, 499, 121, 21 }, "300", "速度设定",
+        numora::Setting::Speed },
+    { "Edit32", Kind::Box, { 507, 526, 121, 21 }, "3", "题目数量",
+        numora::Setting::Count },
+    { "Edit33", Kind::Box, { 507, 553, 121, 21 }, "60", "时间设定（秒）",
+        numora::Setting::Time },
+    { "Edit34", Kind::Box, { 151, 499, 57, 21 }, "1", "出题数值范围：最小值",
+        numora::Setting::Minimum },
+    { "Edit35", Kind::Box, { 151, 526, 57, 21 }, "30", "出题数值范围：最大值",
+        numora::Setting::Maximum },
     { "RadioButton1", Kind::RadioButton, { 240, 501, 113, 17 }, "只出加减" },
     { "RadioButton2", Kind::RadioButton, { 240, 528, 113, 17 }, "加减乘除" },
 } };

@@ -64,7 +64,7 @@ TForm1::TForm1(
 
 void TForm1::createRows()
 {
-    for (int row = 1; row <= RowCount; ++row) {
+    for (int row = 1; row <= sheet_actions::RowCount; ++row) {
         auto* label = new QLabel(QStringLiteral("题目"), this);
         label->setObjectName(NumberedName("Label", row));
         label->setGeometry(sheet_layout::ProblemLabelRect(row));
@@ -105,6 +105,8 @@ void TForm1::createOtherControls()
         case Kind::Box: {
             auto* box = new QLineEdit(text, this);
             SetUpBox(box, this);
+            if (control.setting)
+                m_settingBoxes[static_cast<std::size_t>(*control.setting)] = box;
             widget = box;
             break;
         }
@@ -189,8 +191,7 @@ void TForm1::closeEvent(QCloseEvent* event)
 
 QLineEdit* TForm1::settingBox(numora::Setting setting) const
 {
-    const char* name = sheet_layout::SettingBoxNames[static_cast<std::size_t>(setting)];
-    return findChild<QLineEdit*>(QString::fromLatin1(name), Qt::FindDirectChildrenOnly);
+    return m_settingBoxes[static_cast<std::size_t>(setting)];
 }
 
 std::string TForm1::text(numora::Setting setting) const
@@ -209,7 +210,7 @@ void TForm1::Button1Click()
         m_random.reseed();
         // Compose the whole sheet first: a failure leaves every box and label as it was.
         const sheet_actions::Texts problems = sheet_actions::ComposeSheet(*this, m_random);
-        for (int row = 0; row < RowCount; ++row) {
+        for (int row = 0; row < sheet_actions::RowCount; ++row) {
             m_answerBoxes[row]->clear();
             m_problemLabels[row]->setText(QString::fromStdString(problems[row]));
             nameAnswerBox(row + 1);
@@ -222,13 +223,13 @@ void TForm1::Button2Click()
     RunGuarded(m_dialogs, [this] {
         sheet_actions::Texts problems;
         sheet_actions::Texts answers;
-        for (int row = 0; row < RowCount; ++row) {
+        for (int row = 0; row < sheet_actions::RowCount; ++row) {
             answers[row] = m_answerBoxes[row]->text().toStdString();
             problems[row] = m_problemLabels[row]->text().toStdString();
         }
         const sheet_actions::Grades grades
             = sheet_actions::GradeSheet(problems, answers, m_decimalSeparator);
-        for (int row = 0; row < RowCount; ++row)
+        for (int row = 0; row < sheet_actions::RowCount; ++row)
             m_panels[row]->showGrade(grades.right[row]);
         if (grades.failure)
             throw numora::Error(*grades.failure);

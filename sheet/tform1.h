@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/settings.h"
+#include "sheet/sheet_actions.h"
 
 #include <QWidget>
 
@@ -26,8 +27,6 @@ class TForm1 : public QWidget, public numora::SettingsView
     Q_OBJECT
 
 public:
-    static constexpr int RowCount = 30;
-
     TForm1(numora::RandomSource& random, Dialogs& dialogs, std::string decimalSeparator,
         QWidget* parent = nullptr);
 
@@ -62,9 +61,10 @@ private:
     std::function<void()> m_startGame;
     bool m_centredByFrame = false;
 
-    std::array<QLabel*, RowCount> m_problemLabels {};
-    std::array<QLineEdit*, RowCount> m_answerBoxes {};
-    std::array<IndicatorPanel*, RowCount> m_panels {};
+    std::array<QLabel*, sheet_actions::RowCount> m_problemLabels {};
+    std::array<QLineEdit*, sheet_actions::RowCount> m_answerBoxes {};
+    std::array<IndicatorPanel*, sheet_actions::RowCount> m_panels {};
+    std::array<QLineEdit*, numora::SettingCount> m_settingBoxes {}; // in the order of Setting
     QPushButton* m_button1 = nullptr;
     QPushButton* m_button2 = nullptr;
     QPushButton* m_button4 = nullptr;

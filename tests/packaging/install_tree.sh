@@ -3,12 +3,12 @@
 # the desktop file, the icon at every size and the metainfo, all under one application id, with
 # both validators passing and the metainfo's newest release matching the project's version.
 #
-# Usage: install_tree.sh BUILD_DIR PROJECT_VERSION
+# Usage: install_tree.sh BUILD_DIR PROJECT_VERSION APP_ID
 set -euo pipefail
 
 build=$1
 version=$2
-id=io.github.numora.Numora
+id=$3
 root=$(mktemp -d "${TMPDIR:-/tmp}/numora-install.XXXXXX")
 trap 'rm -rf "$root"' EXIT
 
