@@ -114,11 +114,6 @@ int TForm2::outerHeight() const
     return frameGeometry().height();
 }
 
-bool TForm2::isHookInstalled() const
-{
-    return m_hook->isInstalled();
-}
-
 void TForm2::startGame()
 {
     // Everything that can fail comes first, so that a refused start leaves the game as it was.
@@ -215,7 +210,7 @@ void TForm2::showFallingLabels()
 {
     for (int i = 1; i <= GameModel::LabelCount; ++i) {
         const GameModel::FallingLabel& state = m_game.label(i);
-        QLabel* label = fallingLabel(i);
+        QLabel* label = m_labels.at(static_cast<std::size_t>(i - 1));
         label->setText(FromUtf8(state.text));
         label->move(state.left, state.top);
     }

@@ -52,23 +52,12 @@ public:
     // go no further.
     void HandleAppMessage(int virtualKey, bool& handled);
 
-    // The game's state.
-    const std::string& TypedAnswer() const { return m_game.typedAnswer(); }
-    const std::optional<std::string>& Answers(int index) const
-    {
-        return m_game.label(index).answer;
-    }
-    std::int32_t CorrectCount() const { return m_game.correctCount(); }
-    const GameModel& game() const { return m_game; }
-
-    QLabel* fallingLabel(int index) const { return m_labels.at(index - 1); }
-    CelebrationAnimation& celebration() const { return *m_celebration; }
-    bool isHookInstalled() const;
-
 protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    friend class GameWindowTesting;
+
     void createLabels();
     void runGuarded(void (TForm2::*handler)());
     int outerHeight() const;

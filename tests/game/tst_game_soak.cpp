@@ -1,4 +1,5 @@
 #include "tests/support/fake_settings.h"
+#include "tests/support/game_window_testing.h"
 #include "tests/support/recording_dialogs.h"
 
 #include "app/timer.h"
@@ -33,6 +34,7 @@ private slots:
         RecordingDialogs dialogs;
         QWidget owner;
         TForm2 form(&owner, settings, random, dialogs, ".");
+        const GameWindowTesting internals(form);
         form.startGame();
 
         auto* fall = form.findChild<Timer*>(QStringLiteral("Timer1"));
@@ -55,7 +57,7 @@ private slots:
             } else if (pick == 12) {
                 // Type the answer of a shown label now and then, so that matches happen too.
                 const int index = 1 + static_cast<int>(keys() % 10);
-                if (const std::optional<std::string>& answer = form.Answers(index)) {
+                if (const std::optional<std::string>& answer = internals.answer(index)) {
                     for (char c : *answer) {
                         if (c >= '0' && c <= '9')
                             QTest::keyClick(&form, digits[c - '0']);
@@ -67,9 +69,9 @@ private slots:
             }
 
             for (int i = 1; i <= 10; ++i) {
-                const GameModel::FallingLabel& label = form.game().label(i);
-                QCOMPARE(form.fallingLabel(i)->text(), QString::fromStdString(label.text));
-                QCOMPARE(form.fallingLabel(i)->pos(), QPoint(label.left, label.top));
+                const GameModel::FallingLabel& label = internals.game().label(i);
+                QCOMPARE(internals.fallingLabel(i)->text(), QString::fromStdString(label.text));
+                QCOMPARE(internals.fallingLabel(i)->pos(), QPoint(label.left, label.top));
                 if (label.scored) {
                     QVERIFY(!label.answer);
                     continue;
@@ -84,8 +86,8 @@ private slots:
         }
         QVERIFY2(dialogs.errors.isEmpty(), qPrintable(dialogs.errors.join(u'\n')));
         QVERIFY(dialogs.messages.isEmpty());
-        qInfo("%d rounds, %lld fall ticks, %d correct", rounds, ticks.count(), form.CorrectCount());
-        QVERIFY(form.CorrectCount() > 0);
+        qInfo("%d rounds, %lld fall ticks, %d correct", rounds, ticks.count(), internals.correctCount());
+        QVERIFY(internals.correctCount() > 0);
     }
 };
 

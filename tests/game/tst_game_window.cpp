@@ -1,4 +1,5 @@
 #include "tests/support/fake_settings.h"
+#include "tests/support/game_window_testing.h"
 #include "tests/support/recording_dialogs.h"
 #include "tests/support/scripted_random.h"
 
@@ -36,6 +37,7 @@ private:
     {
         return m_form->findChild<QLabel*>(QStringLiteral("Label%1").arg(number));
     }
+    GameWindowTesting internals() const { return GameWindowTesting(*m_form); }
     QLabel* picture() const { return m_form->findChild<QLabel*>(QStringLiteral("Image2")); }
     int outerHeight() const { return m_form->frameGeometry().height(); }
 
@@ -89,7 +91,7 @@ private slots:
         QVERIFY(m_form->isWindow());
         QCOMPARE(m_form->parentWidget(), m_owner.get());
         QCOMPARE(m_form->size(), QSize(984, 557));
-        QVERIFY(!m_form->isHookInstalled());
+        QVERIFY(!internals().isHookInstalled());
 
         QCOMPARE(label(9)->geometry(), QRect(663, 22, 150, 25));
         QCOMPARE(label(7)->geometry(), QRect(8, 8, 150, 25));
@@ -133,7 +135,7 @@ private slots:
         startThreeProblems();
 
         QVERIFY(m_form->isVisible());
-        QVERIFY(m_form->isHookInstalled());
+        QVERIFY(internals().isHookInstalled());
         const QSize screen = QGuiApplication::primaryScreen()->geometry().size();
         QCOMPARE(m_form->frameGeometry().topLeft(),
             CentredTopLeft(screen, m_form->frameGeometry().size()));
@@ -165,7 +167,7 @@ private slots:
         m_form->startGame();
         QCOMPARE(fall.count(), 1);
         QCOMPARE(countdown.count(), 0);
-        QCOMPARE(m_form->CorrectCount(), 0);
+        QCOMPARE(internals().correctCount(), 0);
     }
 
     // A refused start reports through the caller and changes nothing: before the first game the
@@ -177,7 +179,7 @@ private slots:
         QVERIFY(m_form->isHidden());
         QVERIFY(!timer(3)->isEnabled());
         QVERIFY(!timer(1)->isEnabled());
-        QVERIFY(!m_form->isHookInstalled());
+        QVERIFY(!internals().isHookInstalled());
 
         m_settings.set(Setting::Count, "3");
         startThreeProblems();
@@ -233,7 +235,7 @@ private slots:
         m_form->Timer1Timer();
         QCOMPARE(label(1)->y(), -47);
         QCOMPARE(label(3)->y(), -45);
-        QCOMPARE(*m_form->Answers(2), "7");
+        QCOMPARE(*internals().answer(2), "7");
 
         m_settings.set(Setting::Count, "3.");
         m_dialogs.boxOpen = true;
@@ -270,7 +272,7 @@ private slots:
         sheet.show();
 
         QTest::keyClick(box, Qt::Key_1);
-        QCOMPARE(m_form->TypedAnswer(), "");
+        QCOMPARE(internals().typedAnswer(), "");
         startThreeProblems();
         box->clear();
 
@@ -290,7 +292,7 @@ private slots:
             QTest::keyClick(sheet.windowHandle(), Qt::Key_2, Qt::KeypadModifier);
             QTest::keyClick(sheet.windowHandle(), Qt::Key_Minus);
         }
-        QCOMPARE(m_form->TypedAnswer(), "12-");
+        QCOMPARE(internals().typedAnswer(), "12-");
         QCOMPARE(label(12)->text(), "12-");
         if (target == "box")
             QCOMPARE(box->text(), "1!2-");
@@ -312,7 +314,7 @@ private slots:
         QTest::keyClick(&box, Qt::Key_Return);
         QCOMPARE(returned.count(), 1);
         QCOMPARE(m_dialogs.errors, QStringList { "'' is not a valid integer value" });
-        QCOMPARE(m_form->TypedAnswer(), "1");
+        QCOMPARE(internals().typedAnswer(), "1");
         QCOMPARE(label(12)->text(), "1");
 
         m_dialogs.boxOpen = true;
@@ -320,7 +322,7 @@ private slots:
         QTest::keyClick(&box, Qt::Key_5);
         m_dialogs.boxOpen = false;
         QCOMPARE(m_dialogs.errors.size(), 1);
-        QCOMPARE(m_form->TypedAnswer(), "1");
+        QCOMPARE(internals().typedAnswer(), "1");
     }
 
     // A match shows the picture, animating at the highest speed, where the highest-numbered
@@ -332,16 +334,16 @@ private slots:
         m_form->Timer1Timer();
         type("7");
         press(vk::Enter);
-        QCOMPARE(m_form->CorrectCount(), 2);
+        QCOMPARE(internals().correctCount(), 2);
         QVERIFY(picture()->isVisibleTo(m_form.get()));
         QCOMPARE(picture()->pos(), QPoint(304, -36));
         QCOMPARE(picture()->size(), QSize(137, 65));
         QCOMPARE(label(2)->y(), outerHeight());
         QCOMPARE(label(3)->y(), outerHeight());
         QCOMPARE(label(12)->text(), "7");
-        QCOMPARE(m_form->TypedAnswer(), "");
+        QCOMPARE(internals().typedAnswer(), "");
 
-        CelebrationAnimation& celebration = m_form->celebration();
+        CelebrationAnimation& celebration = internals().celebration();
         QVERIFY(celebration.isAnimating());
         QCOMPARE(celebration.speed(), 1000);
         QCOMPARE(celebration.frameCount(), 32);
@@ -364,8 +366,8 @@ private slots:
         m_form->startGame();
         type("2");
         press(vk::Enter);
-        QCOMPARE(m_form->celebration().movieSpeed(), 843); // 270 ms * 100 / 843 = 32 ms
-        CelebrationAnimation& celebration = m_form->celebration();
+        QCOMPARE(internals().celebration().movieSpeed(), 843); // 270 ms * 100 / 843 = 32 ms
+        CelebrationAnimation& celebration = internals().celebration();
         QCOMPARE(celebration.currentFrame(), 0);
         QTRY_VERIFY(celebration.currentFrame() >= 2);
         const int frame = celebration.currentFrame();
