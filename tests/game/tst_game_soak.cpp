@@ -16,6 +16,18 @@ using numora::Setting;
 
 // A long game at a fall of 1 ms with ten labels and problems that may divide by 0, while keys
 // and Enter arrive at random; meant to run under the address and undefined-behaviour sanitizers.
+// Every run prints its seed; NUMORA_SOAK_SEED=<seed> replays the same keys and problems.
+
+namespace {
+
+std::uint32_t SoakSeed()
+{
+    bool given = false;
+    const std::uint32_t seed = qEnvironmentVariable("NUMORA_SOAK_SEED").toUInt(&given);
+    return given ? seed : std::random_device {}();
+}
+
+} // namespace
 class GameSoakTest : public QObject
 {
     Q_OBJECT
@@ -30,7 +42,11 @@ private slots:
         settings.set(Setting::Minimum, "0");
         settings.set(Setting::Maximum, "9");
         settings.fourOperations = true;
-        numora::ClockSeededRandom random;
+        const std::uint32_t seed = SoakSeed();
+        qInfo("seed %u (replay with NUMORA_SOAK_SEED=%u)", seed, seed);
+        // The problems' generator reads a clock that the seed starts, so a replay draws the same.
+        std::uint32_t clock = seed;
+        numora::ClockSeededRandom random([&clock] { return clock += 0x9E3779B9u; });
         RecordingDialogs dialogs;
         QWidget owner;
         TForm2 form(&owner, settings, random, dialogs, ".");
@@ -39,7 +55,7 @@ private slots:
 
         auto* fall = form.findChild<Timer*>(QStringLiteral("Timer1"));
         QSignalSpy ticks(fall, &Timer::tick);
-        std::mt19937 keys(20240611);
+        std::mt19937 keys(seed);
         const Qt::Key digits[] = { Qt::Key_0, Qt::Key_1, Qt::Key_2, Qt::Key_3, Qt::Key_4, Qt::Key_5,
             Qt::Key_6, Qt::Key_7, Qt::Key_8, Qt::Key_9 };
         int rounds = 0;
