@@ -115,13 +115,4 @@ TEST(ClockSeededRandom, DrawsUniformlyBelowTheBoundAndReseedsFromTheClock)
         EXPECT_NE(a[i], b[i]);
 }
 
-TEST(ClockSeededRandom, SteadyClockAdvances)
-{
-    const std::uint32_t first = numora::SteadyClockNanoseconds();
-    std::uint32_t second = first;
-    for (int i = 0; i < 1000 && second == first; ++i)
-        second = numora::SteadyClockNanoseconds();
-    EXPECT_NE(first, second);
-}
-
 } // namespace

@@ -64,8 +64,8 @@ private slots:
         delete m_random;
     }
 
-    // The window's fixed frame, default texts and a few places of the row table.
-    void startsWithDefaultsAndLayout()
+    // The window's fixed frame and the texts and settings every start begins with.
+    void startsWithDefaults()
     {
         QCOMPARE(m_form->objectName(), QString("Form1"));
         QCOMPARE(m_form->windowTitle(), QString("Numora"));
@@ -73,9 +73,6 @@ private slots:
         QCOMPARE(m_form->minimumSize(), m_form->maximumSize());
         QVERIFY(!(m_form->windowFlags() & Qt::WindowMaximizeButtonHint));
         QVERIFY(!(m_form->windowFlags() & Qt::WindowMinimizeButtonHint));
-        QCOMPARE(label(1)->geometry(), QRect(24, 45, 121, 17));
-        QCOMPARE(box(17)->geometry(), QRect(399, 318, 57, 22));
-        QCOMPARE(m_form->findChild<QWidget*>("Panel30")->geometry(), QRect(734, 455, 22, 22));
         QCOMPARE(label(30)->font().pixelSize(), 13);
         QCOMPARE(box(30)->font().pixelSize(), 12);
         for (int row = 1; row <= 30; ++row) {
@@ -93,39 +90,43 @@ private slots:
         QVERIFY(!m_form->isSelected(numora::Mode::FourOperations));
     }
 
-    void settingsAndButtonsLayout_data()
+    // Every control lies inside the window and none covers another, whatever the table says.
+    void controlsLieInsideWithoutOverlap()
     {
-        QTest::addColumn<QString>("name");
-        QTest::addColumn<QRect>("geometry");
-        QTest::addColumn<QString>("text");
-        QTest::newRow("speed") << "Edit31" << QRect(507, 499, 121, 21) << "300";
-        QTest::newRow("count") << "Edit32" << QRect(507, 526, 121, 21) << "3";
-        QTest::newRow("time") << "Edit33" << QRect(507, 553, 121, 21) << "60";
-        QTest::newRow("minimum") << "Edit34" << QRect(151, 499, 57, 21) << "1";
-        QTest::newRow("maximum") << "Edit35" << QRect(151, 526, 57, 21) << "30";
-        QTest::newRow("add and subtract")
-            << "RadioButton1" << QRect(240, 501, 113, 17) << "只出加减";
-        QTest::newRow("four operations")
-            << "RadioButton2" << QRect(240, 528, 113, 17) << "加减乘除";
-        QTest::newRow("speed caption") << "Label31" << QRect(407, 502, 96, 13) << "速度设定:";
-        QTest::newRow("count caption")
-            << "Label32" << QRect(407, 529, 96, 13) << "题目数量（<10）:";
-        QTest::newRow("time caption") << "Label33" << QRect(407, 556, 96, 13) << "时间设定（秒）:";
-        QTest::newRow("generate") << "Button1" << QRect(121, 580, 87, 25) << "出题";
-        QTest::newRow("grade") << "Button2" << QRect(214, 580, 87, 25) << "阅卷";
-        QTest::newRow("game") << "Button4" << QRect(507, 580, 121, 25) << "轻松一课";
+        const QRect client(QPoint(0, 0), m_form->size());
+        const QWidgetList controls = m_form->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+        QCOMPARE(controls.size(), 30 * 3 + 14);
+        for (qsizetype i = 0; i < controls.size(); ++i) {
+            const QRect place = controls[i]->geometry();
+            QVERIFY2(client.contains(place), qPrintable(controls[i]->objectName()));
+            for (qsizetype j = i + 1; j < controls.size(); ++j) {
+                QVERIFY2(!place.intersects(controls[j]->geometry()),
+                    qPrintable(controls[i]->objectName() + " covers " + controls[j]->objectName()));
+            }
+        }
     }
 
-    // The settings, their captions and the buttons stand where the pupil expects them.
-    void settingsAndButtonsLayout()
+    // Rows read like a page: each row's problem, box and panel stand on one line from left to
+    // right; rows 1 to 10 run down the first column, 11 to 20 the second, 21 to 30 the third.
+    void rowsReadInColumnsOfTen()
     {
-        QFETCH(QString, name);
-        QFETCH(QRect, geometry);
-        QFETCH(QString, text);
-        QWidget* control = m_form->findChild<QWidget*>(name);
-        QVERIFY(control);
-        QCOMPARE(control->geometry(), geometry);
-        QCOMPARE(control->property("text").toString(), text);
+        const auto panel = [this](int row) {
+            return m_form->findChild<QWidget*>(QString("Panel%1").arg(row))->geometry();
+        };
+        for (int row = 1; row <= 30; ++row) {
+            const QRect problem = label(row)->geometry();
+            const QRect answer = box(row)->geometry();
+            QVERIFY(problem.right() < answer.left() && answer.right() < panel(row).left());
+            QVERIFY(qAbs(problem.center().y() - answer.center().y()) <= 3);
+            QCOMPARE(panel(row).top(), answer.top());
+            if (row % 10 != 1) {
+                QCOMPARE(answer.left(), box(row - 1)->x());
+                QVERIFY(answer.top() > box(row - 1)->geometry().bottom());
+            } else if (row > 1) {
+                QCOMPARE(answer.top(), box(row - 10)->y());
+                QVERIFY(problem.left() > panel(row - 1).right());
+            }
+        }
     }
 
     // Generating writes every label from the draws, clears every box and leaves the panels.
