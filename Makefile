@@ -3,7 +3,7 @@
 BUILD_DIR := build
 export QT_QPA_PLATFORM ?= offscreen
 
-.PHONY: all deps configure build test test-sanitize fuzz run bench screenshot screenshots package clean
+.PHONY: all deps configure build test lint test-sanitize fuzz run bench screenshot screenshots package clean
 
 all: build
 
@@ -16,9 +16,16 @@ configure: deps
 build: configure
 	@cmake --build --preset default
 
-# The sanitizer run and the fuzzer come first, so that the last lines are the full test summary.
-test: build test-sanitize fuzz
+# The checks, the sanitizer run and the fuzzer come first, so that the last lines are the full
+# test summary.
+test: build lint test-sanitize fuzz
 	@ctest --preset default
+
+# Every C++ file clang-format clean, and an optimised build as free of warnings as the others.
+lint: deps
+	@scripts/check-format
+	@cmake --preset release > /dev/null
+	@cmake --build --preset release
 
 test-sanitize: deps
 	@cmake --preset sanitize > /dev/null
@@ -41,4 +48,4 @@ package: build
 	@cd $(BUILD_DIR) && cpack -G DEB
 
 clean:
-	@rm -rf $(BUILD_DIR) build-sanitize build-fuzz
+	@rm -rf $(BUILD_DIR) build-release build-sanitize build-fuzz

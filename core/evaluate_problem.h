@@ -16,12 +16,12 @@ namespace numora {
 /// Returns false and leaves `destination` untouched when the text holds no sign. Throws
 /// numora::Error, also leaving `destination` untouched, when an operand is not an integer or the
 /// divisor is 0. Otherwise writes the answer into `destination` and returns true.
-bool EvaluateProblem(std::string_view problem, std::string& destination,
-    std::string_view decimalSeparator = ".");
+bool EvaluateProblem(
+    std::string_view problem, std::string& destination, std::string_view decimalSeparator = ".");
 
 /// Formats the quotient `dividend / divisor` as the answer text of a division. A divisor of 0
 /// throws numora::Error with the same message as EvaluateProblem gives.
-std::string FormatQuotient(std::int32_t dividend, std::int32_t divisor,
-    std::string_view decimalSeparator = ".");
+std::string FormatQuotient(
+    std::int32_t dividend, std::int32_t divisor, std::string_view decimalSeparator = ".");
 
 } // namespace numora

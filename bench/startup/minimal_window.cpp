@@ -10,8 +10,8 @@ int main(int argc, char* argv[])
     QApplication application(argc, argv);
     const bool chinese = argc > 1 && QByteArray(argv[1]) == "--chinese";
     QWidget window;
-    window.setWindowTitle(chinese ? QStringLiteral("Minimal Chinese window")
-                                  : QStringLiteral("Minimal window"));
+    window.setWindowTitle(
+        chinese ? QStringLiteral("Minimal Chinese window") : QStringLiteral("Minimal window"));
     window.setFixedSize(824, 671);
     if (chinese)
         new QLabel(QStringLiteral("出题"), &window);

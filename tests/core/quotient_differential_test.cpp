@@ -41,19 +41,28 @@ std::string ReferenceQuotient(std::int32_t a, std::int32_t b)
 
     std::string out = q < 0 ? "-" : "";
     const int n = static_cast<int>(cut.size());
+    // Appended piece by piece: g++ 12 warns falsely (-Wrestrict) on "x" + std::string chains.
     if (exponent >= -3 && exponent <= 15) {
-        if (exponent <= 0)
-            out += "0." + std::string(static_cast<std::size_t>(-exponent), '0') + cut;
-        else if (n <= exponent)
-            out += cut + std::string(static_cast<std::size_t>(exponent - n), '0');
-        else
-            out += cut.substr(0, static_cast<std::size_t>(exponent)) + "."
-                + cut.substr(static_cast<std::size_t>(exponent));
+        if (exponent <= 0) {
+            out += "0.";
+            out.append(static_cast<std::size_t>(-exponent), '0');
+            out += cut;
+        } else if (n <= exponent) {
+            out += cut;
+            out.append(static_cast<std::size_t>(exponent - n), '0');
+        } else {
+            out += cut.substr(0, static_cast<std::size_t>(exponent));
+            out += '.';
+            out += cut.substr(static_cast<std::size_t>(exponent));
+        }
     } else {
-        out += cut.substr(0, 1);
-        if (n > 1)
-            out += "." + cut.substr(1);
-        out += "E" + std::to_string(exponent - 1);
+        out += cut.front();
+        if (n > 1) {
+            out += '.';
+            out += cut.substr(1);
+        }
+        out += 'E';
+        out += std::to_string(exponent - 1);
     }
     return out;
 }

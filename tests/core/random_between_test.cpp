@@ -1,6 +1,6 @@
 #include "core/error.h"
-#include "tests/support/scripted_random.h"
 #include "core/random.h"
+#include "tests/support/scripted_random.h"
 
 #include <gtest/gtest.h>
 

@@ -102,7 +102,8 @@ private slots:
         }
         QVERIFY2(dialogs.errors.isEmpty(), qPrintable(dialogs.errors.join(u'\n')));
         QVERIFY(dialogs.messages.isEmpty());
-        qInfo("%d rounds, %lld fall ticks, %d correct", rounds, ticks.count(), internals.correctCount());
+        qInfo("%d rounds, %lld fall ticks, %d correct", rounds, ticks.count(),
+            internals.correctCount());
         QVERIFY(internals.correctCount() > 0);
     }
 };

@@ -19,8 +19,8 @@ struct ScriptedRandom : numora::RandomSource
     std::vector<std::string>* log = nullptr;
 
     ScriptedRandom() = default;
-    explicit ScriptedRandom(std::vector<std::string>& callLog,
-        std::initializer_list<std::int32_t> draws = {})
+    explicit ScriptedRandom(
+        std::vector<std::string>& callLog, std::initializer_list<std::int32_t> draws = {})
         : values(draws)
         , log(&callLog)
     { }
