@@ -1,15 +1,19 @@
 #pragma once
 
 #include "core/settings.h"
+#include "worksheet/worksheet_page.h"
 
 #include <QWidget>
 
 #include <array>
 #include <functional>
+#include <memory>
+#include <optional>
 #include <string>
 
 class Dialogs;
 class IndicatorPanel;
+class PrintDialogs;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -30,9 +34,13 @@ public:
 
     TForm1(numora::RandomSource& random, Dialogs& dialogs, std::string decimalSeparator,
         QWidget* parent = nullptr);
+    ~TForm1() override;
 
     /// What "轻松一课" runs; a failure it throws is reported like any other.
     void setGameStarter(std::function<void()> startGame) { m_startGame = std::move(startGame); }
+
+    /// Replaces the system's print and file dialogs, which the window uses until then.
+    void setPrintDialogs(PrintDialogs* printDialogs) { m_printDialogs = printDialogs; }
 
     std::string Text(numora::Setting setting) const override;
     bool IsSelected(numora::Mode mode) const override;
@@ -43,10 +51,19 @@ public:
     /// The key filter of every box: returns whether the typed character reaches the box.
     bool Edit1KeyPress(QChar& key);
 
+    /// The sheet as it stands, as a printed page: the problems shown, the answers typed so far
+    /// and, when the sheet has been graded since it last changed, the marks of that grading.
+    WorksheetPage sheetAsItStands() const;
+    /// Prints the sheet as it stands through the print dialog (Ctrl+P); the sheet is unchanged.
+    void printSheet();
+    /// Saves the sheet as it stands as a PDF file chosen in a file dialog.
+    void exportSheetPdf();
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
     void createRows();
@@ -55,12 +72,19 @@ private:
     void nameAnswerBox(int row);
     void FormCreate();
     QLineEdit* settingBox(numora::Setting setting) const;
+    PrintDialogs& printDialogs();
+    bool canOpenPrintDialog() const;
 
     numora::RandomSource& m_random;
     Dialogs& m_dialogs;
     std::string m_decimalSeparator;
     std::function<void()> m_startGame;
     bool m_centredByFrame = false;
+    std::unique_ptr<PrintDialogs> m_systemPrintDialogs;
+    PrintDialogs* m_printDialogs = nullptr;
+    bool m_printDialogOpen = false;
+    // The last grading, as long as no problem and no answer has changed since.
+    std::optional<std::array<bool, RowCount>> m_grades;
 
     std::array<QLabel*, RowCount> m_problemLabels {};
     std::array<QLineEdit*, RowCount> m_answerBoxes {};
