@@ -102,7 +102,13 @@ void DrawRows(QPainter& painter, const WorksheetPage& page)
         painter.setPen(LinePen(RuleWidth));
         painter.drawLine(answer.bottomLeft() + QPointF(0, 8), answer.bottomRight() + QPointF(0, 8));
         painter.setPen(Qt::black);
-        DrawFittedText(painter, answer.adjusted(10, 0, -10, 0), Qt::AlignHCenter | Qt::AlignVCenter,
+        // A long answer without a mark may also take the mark's place, to stay readable.
+        QRectF answerText = answer.adjusted(10, 0, -10, 0);
+        if (page.marks[index] == WorksheetPage::Mark::None
+            && QFontMetricsF(WindowFont(ProblemFontSize)).horizontalAdvance(page.answers[index])
+                > answerText.width())
+            answerText.setRight(MarkRect(row).right());
+        DrawFittedText(painter, answerText, Qt::AlignHCenter | Qt::AlignVCenter,
             page.answers[index], ProblemFontSize);
         DrawMark(painter, MarkRect(row), page.marks[index]);
     }
