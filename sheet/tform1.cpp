@@ -343,10 +343,15 @@ void TForm1::exportSheetPdf()
         RunGuarded(m_dialogs, [this, &path] { WriteWorksheetPdf(path, { sheetAsItStands() }); });
 }
 
-void TForm1::contextMenuEvent(QContextMenuEvent* event)
+bool TForm1::offersPrintMenuAt(const QPoint& position) const
 {
     // Only the window's empty area offers the menu; the boxes keep their own.
-    if (childAt(event->pos()) || !canOpenPrintDialog()) {
+    return rect().contains(position) && !childAt(position) && canOpenPrintDialog();
+}
+
+void TForm1::contextMenuEvent(QContextMenuEvent* event)
+{
+    if (!offersPrintMenuAt(event->pos())) {
         QWidget::contextMenuEvent(event);
         return;
     }

@@ -58,6 +58,9 @@ public:
     void printSheet();
     /// Saves the sheet as it stands as a PDF file chosen in a file dialog.
     void exportSheetPdf();
+    /// Whether a right click at `position` offers printing: on the window's empty area, while no
+    /// other box or dialog is open.
+    bool offersPrintMenuAt(const QPoint& position) const;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -6,13 +6,17 @@
 #include "worksheet/worksheet_layout.h"
 #include "worksheet/worksheet_painter.h"
 
+#include <QApplication>
+#include <QContextMenuEvent>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPainter>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 namespace {
 
@@ -201,6 +205,35 @@ private slots:
         QCOMPARE(m_printDialogs->printed[0][0].answers[0], QString("2"));
         QCOMPARE(box(1)->text(), QString("2"));
         QVERIFY(box(1)->hasFocus());
+    }
+
+    // A right click on the window's empty area offers printing and export; the boxes keep their
+    // own menu, and nothing is offered while a box is open.
+    void rightClickMenuOnTheEmptyArea()
+    {
+        const QPoint empty(5, 5);
+        QVERIFY(m_form->offersPrintMenuAt(empty));
+        QVERIFY(!m_form->offersPrintMenuAt(box(1)->geometry().center()));
+        m_dialogs->boxOpen = true;
+        QVERIFY(!m_form->offersPrintMenuAt(empty));
+        m_dialogs->boxOpen = false;
+
+        m_form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_form));
+        QStringList offered;
+        QTimer::singleShot(0, m_form, [&offered] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            if (!menu)
+                return;
+            for (QAction* action : menu->actions())
+                offered.append(action->text());
+            menu->setActiveAction(menu->actions().value(1));
+            QTest::keyClick(menu, Qt::Key_Return);
+        });
+        QContextMenuEvent click(QContextMenuEvent::Mouse, empty, m_form->mapToGlobal(empty));
+        QApplication::sendEvent(m_form, &click);
+        QCOMPARE(offered, (QStringList { "打印…", "导出为 PDF…" }));
+        QCOMPARE(m_printDialogs->fileDialogs, 1);
     }
 
     // No print dialog opens over a message box.
