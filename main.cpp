@@ -4,12 +4,17 @@
 #include "core/core.h"
 #include "game/tform2.h"
 #include "sheet/tform1.h"
+#include "worksheet/worksheet_command.h"
 
 #include <QApplication>
 #include <QIcon>
 
 int main(int argc, char* argv[])
 {
+    // Options write worksheets from the command line; without any, the window opens.
+    if (IsWorksheetCommandLine(argc, argv))
+        return RunWorksheetCommand(argc, argv);
+
     QApplication application(argc, argv);
     const QString title = ApplicationTitle(QApplication::applicationFilePath());
     QApplication::setApplicationName(title);

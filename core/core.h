@@ -4,6 +4,7 @@
 // evaluation of problems. No dependency beyond the standard library.
 
 #include "core/compose_problem.h"
+#include "core/compose_sheet.h"
 #include "core/error.h"
 #include "core/evaluate_problem.h"
 #include "core/random.h"

@@ -27,6 +27,11 @@ std::uint32_t SteadyClockNanoseconds()
     return static_cast<std::uint32_t>(static_cast<std::uint64_t>(nanoseconds));
 }
 
+Clock CountingClock(std::uint32_t first)
+{
+    return [next = first]() mutable { return next++; };
+}
+
 ClockSeededRandom::ClockSeededRandom(Clock clock)
     : m_clock(std::move(clock))
 {

@@ -25,6 +25,10 @@ using Clock = std::function<std::uint32_t()>;
 /// The program's real clock: a nanosecond steady clock.
 std::uint32_t SteadyClockNanoseconds();
 
+/// A clock that reads `first`, then `first` + 1, and so on: a ClockSeededRandom on it gives the
+/// same draws for the same `first`.
+Clock CountingClock(std::uint32_t first);
+
 /// A RandomSource seeded from a Clock. The seed is mixed, so close seeds give unrelated draws.
 class ClockSeededRandom : public RandomSource
 {

@@ -4,14 +4,6 @@
 
 namespace sheet_actions {
 
-Texts ComposeSheet(const numora::SettingsView& settings, numora::RandomSource& random)
-{
-    Texts problems;
-    for (std::string& problem : problems)
-        problem = numora::ComposeProblem(settings, random);
-    return problems;
-}
-
 Grades GradeSheet(const Texts& problems, const Texts& answers, const std::string& decimalSeparator)
 {
     Grades grades;

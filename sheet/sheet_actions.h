@@ -1,24 +1,17 @@
 #pragma once
 
+#include "core/compose_sheet.h"
+
 #include <array>
 #include <optional>
 #include <string>
 
-namespace numora {
-class RandomSource;
-class SettingsView;
-} // namespace numora
-
 // The logic behind the sheet's buttons and key filter, free of widgets.
 namespace sheet_actions {
 
-inline constexpr int RowCount = 30;
+inline constexpr int RowCount = numora::SheetProblemCount;
 
-using Texts = std::array<std::string, RowCount>;
-
-/// Composes the 30 problems of a new sheet, rows 1 to 30 in order, from the current settings.
-/// All or nothing: throws numora::Error at the first failure, before any row is shown.
-Texts ComposeSheet(const numora::SettingsView& settings, numora::RandomSource& random);
+using Texts = numora::SheetProblems;
 
 struct Grades
 {

@@ -8,14 +8,20 @@
 #include "sheet/indicator_panel.h"
 #include "sheet/sheet_actions.h"
 #include "sheet/sheet_layout.h"
+#include "worksheet/system_print_dialogs.h"
+#include "worksheet/worksheet_file.h"
+#include "worksheet/worksheet_pages.h"
 
 #include <QCloseEvent>
+#include <QContextMenuEvent>
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QShortcut>
 #include <QTimer>
 
 #include <limits>
@@ -59,8 +65,13 @@ TForm1::TForm1(
     createRows();
     createOtherControls();
     setTabOrder();
+    // The boxes' key filter drops Ctrl+letter as typed text only: the shortcut comes first.
+    auto* print = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_P), this);
+    connect(print, &QShortcut::activated, this, &TForm1::printSheet);
     FormCreate();
 }
+
+TForm1::~TForm1() = default;
 
 void TForm1::createRows()
 {
@@ -77,6 +88,7 @@ void TForm1::createRows()
         box->setGeometry(sheet_layout::AnswerBoxRect(row));
         box->setFont(WindowFont(sheet_layout::AnswerFontPixels));
         SetUpBox(box, this);
+        connect(box, &QLineEdit::textChanged, this, [this] { m_grades.reset(); });
         m_answerBoxes[row - 1] = box;
 
         auto* panel = new IndicatorPanel(this);
@@ -207,14 +219,14 @@ bool TForm1::isSelected(numora::Mode mode) const
 void TForm1::Button1Click()
 {
     RunGuarded(m_dialogs, [this] {
-        m_random.reseed();
         // Compose the whole sheet first: a failure leaves every box and label as it was.
-        const sheet_actions::Texts problems = sheet_actions::ComposeSheet(*this, m_random);
+        const sheet_actions::Texts problems = numora::ComposeSheet(*this, m_random);
         for (int row = 0; row < sheet_actions::RowCount; ++row) {
             m_answerBoxes[row]->clear();
             m_problemLabels[row]->setText(QString::fromStdString(problems[row]));
             nameAnswerBox(row + 1);
         }
+        m_grades.reset();
     });
 }
 
@@ -231,6 +243,7 @@ void TForm1::Button2Click()
             = sheet_actions::GradeSheet(problems, answers, m_decimalSeparator);
         for (int row = 0; row < sheet_actions::RowCount; ++row)
             m_panels[row]->showGrade(grades.right[row]);
+        m_grades = grades.right;
         if (grades.failure)
             throw numora::Error(*grades.failure);
     });
@@ -280,4 +293,76 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event)
             passes = false;
     }
     return !passes;
+}
+
+WorksheetPage TForm1::sheetAsItStands() const
+{
+    WorksheetPage page;
+    page.title = WorksheetTitle();
+    for (int row = 0; row < sheet_actions::RowCount; ++row) {
+        page.problems[row] = m_problemLabels[row]->text();
+        page.answers[row] = m_answerBoxes[row]->text();
+        if (m_grades)
+            page.marks[row]
+                = (*m_grades)[row] ? WorksheetPage::Mark::Right : WorksheetPage::Mark::Wrong;
+    }
+    return page;
+}
+
+PrintDialogs& TForm1::printDialogs()
+{
+    if (!m_printDialogs) {
+        m_systemPrintDialogs = std::make_unique<SystemPrintDialogs>();
+        m_printDialogs = m_systemPrintDialogs.get();
+    }
+    return *m_printDialogs;
+}
+
+bool TForm1::canOpenPrintDialog() const
+{
+    // One dialog at a time: never a print dialog over a message box or over another one.
+    return !m_printDialogOpen && !m_dialogs.isBoxOpen();
+}
+
+void TForm1::printSheet()
+{
+    if (!canOpenPrintDialog())
+        return;
+    m_printDialogOpen = true;
+    RunGuarded(m_dialogs, [this] { printDialogs().print(this, { sheetAsItStands() }); });
+    m_printDialogOpen = false;
+}
+
+void TForm1::exportSheetPdf()
+{
+    if (!canOpenPrintDialog())
+        return;
+    m_printDialogOpen = true;
+    const QString path = printDialogs().choosePdfPath(this);
+    m_printDialogOpen = false;
+    if (!path.isEmpty())
+        RunGuarded(m_dialogs, [this, &path] { WriteWorksheetPdf(path, { sheetAsItStands() }); });
+}
+
+bool TForm1::offersPrintMenuAt(const QPoint& position) const
+{
+    // Only the window's empty area offers the menu; the boxes keep their own.
+    return rect().contains(position) && !childAt(position) && canOpenPrintDialog();
+}
+
+void TForm1::contextMenuEvent(QContextMenuEvent* event)
+{
+    if (!offersPrintMenuAt(event->pos())) {
+        QWidget::contextMenuEvent(event);
+        return;
+    }
+    QMenu menu(this);
+    const QAction* print = menu.addAction(QStringLiteral("打印…"));
+    const QAction* exportPdf = menu.addAction(QStringLiteral("导出为 PDF…"));
+    // The chosen dialog opens once the menu has closed.
+    const QAction* chosen = menu.exec(event->globalPos());
+    if (chosen == print)
+        printSheet();
+    else if (chosen == exportPdf)
+        exportSheetPdf();
 }

@@ -2,15 +2,19 @@
 
 #include "core/settings.h"
 #include "sheet/sheet_actions.h"
+#include "worksheet/worksheet_page.h"
 
 #include <QWidget>
 
 #include <array>
 #include <functional>
+#include <memory>
+#include <optional>
 #include <string>
 
 class Dialogs;
 class IndicatorPanel;
+class PrintDialogs;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -29,9 +33,13 @@ class TForm1 : public QWidget, public numora::SettingsView
 public:
     TForm1(numora::RandomSource& random, Dialogs& dialogs, std::string decimalSeparator,
         QWidget* parent = nullptr);
+    ~TForm1() override;
 
     /// What "轻松一课" runs; a failure it throws is reported like any other.
     void setGameStarter(std::function<void()> startGame) { m_startGame = std::move(startGame); }
+
+    /// Replaces the system's print and file dialogs, which the window uses until then.
+    void setPrintDialogs(PrintDialogs* printDialogs) { m_printDialogs = printDialogs; }
 
     std::string text(numora::Setting setting) const override;
     bool isSelected(numora::Mode mode) const override;
@@ -42,10 +50,22 @@ public:
     /// The key filter of every box: returns whether the typed character reaches the box.
     bool Edit1KeyPress(QChar& key);
 
+    /// The sheet as it stands, as a printed page: the problems shown, the answers typed so far
+    /// and, when the sheet has been graded since it last changed, the marks of that grading.
+    WorksheetPage sheetAsItStands() const;
+    /// Prints the sheet as it stands through the print dialog (Ctrl+P); the sheet is unchanged.
+    void printSheet();
+    /// Saves the sheet as it stands as a PDF file chosen in a file dialog.
+    void exportSheetPdf();
+    /// Whether a right click at `position` offers printing: on the window's empty area, while no
+    /// other box or dialog is open.
+    bool offersPrintMenuAt(const QPoint& position) const;
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
     void createRows();
@@ -54,12 +74,19 @@ private:
     void nameAnswerBox(int row);
     void FormCreate();
     QLineEdit* settingBox(numora::Setting setting) const;
+    PrintDialogs& printDialogs();
+    bool canOpenPrintDialog() const;
 
     numora::RandomSource& m_random;
     Dialogs& m_dialogs;
     std::string m_decimalSeparator;
     std::function<void()> m_startGame;
     bool m_centredByFrame = false;
+    std::unique_ptr<PrintDialogs> m_systemPrintDialogs;
+    PrintDialogs* m_printDialogs = nullptr;
+    bool m_printDialogOpen = false;
+    // The last grading, as long as no problem and no answer has changed since.
+    std::optional<std::array<bool, sheet_actions::RowCount>> m_grades;
 
     std::array<QLabel*, sheet_actions::RowCount> m_problemLabels {};
     std::array<QLineEdit*, sheet_actions::RowCount> m_answerBoxes {};

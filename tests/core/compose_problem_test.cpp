@@ -1,4 +1,5 @@
 #include "core/compose_problem.h"
+#include "core/compose_sheet.h"
 #include "core/error.h"
 #include "tests/support/fake_settings.h"
 #include "tests/support/scripted_random.h"
@@ -117,6 +118,39 @@ INSTANTIATE_TEST_SUITE_P(Table, ComposeProblemFailures,
         FailureCase { "x", "y", "'y' is not a valid integer value", 0 },
         FailureCase { " 1 ", "30", "' 1 ' is not a valid integer value", 0 },
         FailureCase { "6", "5", "Division by zero", 1 }));
+
+// A sheet re-seeds once before its first row, then composes rows 1 to 30 in order; a failure in
+// any row gives no sheet at all.
+TEST(ComposeSheet, ReseedsOnceThenComposesThirtyRowsInOrder)
+{
+    Log log;
+    FakeSettings settings(log);
+    ScriptedRandom random(log);
+    for (int row = 1; row <= 30; ++row)
+        random.queue({ row - 1, 0, 0 });
+    const numora::SheetProblems sheet = numora::ComposeSheet(settings, random);
+    for (int row = 1; row <= 30; ++row)
+        EXPECT_EQ(sheet[static_cast<std::size_t>(row - 1)], std::to_string(row) + "+1=");
+    EXPECT_EQ(log.front(), "reseed");
+    EXPECT_EQ(log[1], "max");
+    EXPECT_EQ(std::count(log.begin(), log.end(), "reseed"), 1 + 30 * 3);
+
+    settings.texts[Setting::Maximum] = "x";
+    EXPECT_THROW(numora::ComposeSheet(settings, random), numora::Error);
+}
+
+// A counting clock makes the real generator repeat its draws for the same first reading, and
+// only for it: the same seed gives the same sheet.
+TEST(ComposeSheet, CountingClockRepeatsTheSheet)
+{
+    FakeSettings settings;
+    const auto sheet = [&](std::uint32_t seed) {
+        numora::ClockSeededRandom random(numora::CountingClock(seed));
+        return numora::ComposeSheet(settings, random);
+    };
+    EXPECT_EQ(sheet(42), sheet(42));
+    EXPECT_NE(sheet(42), sheet(43));
+}
 
 // Draws from the real generator stay in the range and both modes give their signs.
 TEST(ComposeProblem, RealGeneratorStaysInRange)

@@ -1,0 +1,73 @@
+#pragma once
+
+#include <QProcess>
+#include <QRegularExpression>
+#include <QString>
+#include <QStringList>
+
+// Reads a PDF file back with poppler's command-line tools.
+namespace pdf_reader {
+
+inline QString Run(const QString& program, const QStringList& arguments)
+{
+    QProcess process;
+    process.start(program, arguments);
+    process.waitForFinished(60000);
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+inline int PageCount(const QString& path)
+{
+    const QRegularExpression pages(
+        QStringLiteral("^Pages:\\s+(\\d+)$"), QRegularExpression::MultilineOption);
+    return pages.match(Run(QStringLiteral("pdfinfo"), { path })).captured(1).toInt();
+}
+
+/// The text of one page (1 for the first) in the order it was drawn.
+inline QString PageText(const QString& path, int page)
+{
+    const QString number = QString::number(page);
+    return Run(QStringLiteral("pdftotext"),
+        { QStringLiteral("-raw"), QStringLiteral("-f"), number, QStringLiteral("-l"), number, path,
+            QStringLiteral("-") });
+}
+
+/// The rows of pdffonts' table, cut at its columns: name, type, encoding, embedded, subset,
+/// unicode, object.
+inline QList<QStringList> Fonts(const QString& path)
+{
+    const QStringList lines = Run(QStringLiteral("pdffonts"), { path }).split(u'\n');
+    if (lines.size() < 2)
+        return {};
+    QList<std::pair<qsizetype, qsizetype>> columns; // the runs of dashes under the header
+    static const QRegularExpression dashes(QStringLiteral("-+"));
+    for (auto it = dashes.globalMatch(lines[1]); it.hasNext();) {
+        const auto match = it.next();
+        columns.append({ match.capturedStart(), match.capturedLength() });
+    }
+    QList<QStringList> fonts;
+    for (qsizetype i = 2; i < lines.size(); ++i) {
+        if (lines[i].trimmed().isEmpty())
+            continue;
+        QStringList fields;
+        for (const auto& [start, length] : columns)
+            fields.append(lines[i].mid(start, length).trimmed());
+        fonts.append(fields);
+    }
+    return fonts;
+}
+
+/// The words of a page's text.
+inline QStringList Words(const QString& text)
+{
+    return text.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
+}
+
+/// Whether a word is a composed problem such as 12+5= or -3*4=.
+inline bool IsProblem(const QString& word)
+{
+    static const QRegularExpression problem(QStringLiteral("^-?\\d+[-+*/]-?\\d+=$"));
+    return problem.match(word).hasMatch();
+}
+
+} // namespace pdf_reader

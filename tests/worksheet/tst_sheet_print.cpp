@@ -1,0 +1,251 @@
+#include "sheet/tform1.h"
+#include "tests/support/recording_dialogs.h"
+#include "tests/support/scripted_random.h"
+#include "tests/worksheet/pdf_reader.h"
+#include "worksheet/print_dialogs.h"
+#include "worksheet/worksheet_layout.h"
+#include "worksheet/worksheet_painter.h"
+
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPainter>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+namespace {
+
+using Mark = WorksheetPage::Mark;
+
+// Records what would be printed instead of opening the system's dialogs.
+struct RecordingPrintDialogs : PrintDialogs
+{
+    std::vector<std::vector<WorksheetPage>> printed;
+    QString pdfPath; // what the file dialog answers; empty: cancelled
+    int fileDialogs = 0;
+
+    void print(QWidget*, const std::vector<WorksheetPage>& pages) override
+    {
+        printed.push_back(pages);
+    }
+    QString choosePdfPath(QWidget*) override
+    {
+        ++fileDialogs;
+        return pdfPath;
+    }
+};
+
+// Whether a part of a mark's place, in the page's own units, holds any ink.
+bool HasInk(const QImage& image, const QTransform& design, const QRectF& rect)
+{
+    const QRect pixels = design.mapRect(rect).toAlignedRect() & image.rect();
+    for (int y = pixels.top(); y <= pixels.bottom(); ++y) {
+        for (int x = pixels.left(); x <= pixels.right(); ++x) {
+            if (qGray(image.pixel(x, y)) < 128)
+                return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+class TestSheetPrint : public QObject
+{
+    Q_OBJECT
+
+private:
+    ScriptedRandom* m_random = nullptr;
+    RecordingDialogs* m_dialogs = nullptr;
+    RecordingPrintDialogs* m_printDialogs = nullptr;
+    TForm1* m_form = nullptr;
+
+    QLineEdit* box(int row) { return m_form->findChild<QLineEdit*>(QString("Edit%1").arg(row)); }
+    QLabel* label(int row) { return m_form->findChild<QLabel*>(QString("Label%1").arg(row)); }
+    void click(const char* button) { m_form->findChild<QPushButton*>(button)->click(); }
+
+    // A sheet whose row i holds i+i=, with 2 typed in row 1 (right) and 5 in row 2 (wrong).
+    void generateAndAnswer()
+    {
+        for (int row = 1; row <= 30; ++row)
+            m_random->queue({ row - 1, row - 1, 0 });
+        click("Button1");
+        box(1)->setText("2");
+        box(2)->setText("5");
+    }
+
+private slots:
+    void init()
+    {
+        m_random = new ScriptedRandom;
+        m_dialogs = new RecordingDialogs;
+        m_printDialogs = new RecordingPrintDialogs;
+        m_form = new TForm1(*m_random, *m_dialogs, ".");
+        m_form->setPrintDialogs(m_printDialogs);
+    }
+
+    void cleanup()
+    {
+        delete m_form;
+        delete m_printDialogs;
+        delete m_dialogs;
+        delete m_random;
+    }
+
+    // The page holds what the pupil sees: the problems, the answers typed so far, and the marks
+    // only while the grading still describes the sheet.
+    void pageFollowsTheSheet()
+    {
+        WorksheetPage page = m_form->sheetAsItStands();
+        QCOMPARE(page.problems[0], QString("题目"));
+        QCOMPARE(page.marks[0], Mark::None);
+
+        generateAndAnswer();
+        page = m_form->sheetAsItStands();
+        QCOMPARE(page.title, QString("口算练习"));
+        QVERIFY(page.nameLines);
+        for (int row = 1; row <= 30; ++row)
+            QCOMPARE(page.problems[row - 1], QString("%1+%1=").arg(row));
+        QCOMPARE(page.answers[0], QString("2"));
+        QCOMPARE(page.answers[1], QString("5"));
+        QCOMPARE(page.answers[2], QString());
+        QCOMPARE(page.marks[0], Mark::None); // typed, not yet graded
+
+        click("Button2");
+        page = m_form->sheetAsItStands();
+        QCOMPARE(page.marks[0], Mark::Right);
+        QCOMPARE(page.marks[1], Mark::Wrong);
+        QCOMPARE(page.marks[29], Mark::Wrong); // empty box
+
+        // An answer typed after the grading makes its marks stale: none are printed.
+        box(3)->setText("6");
+        QCOMPARE(m_form->sheetAsItStands().marks[0], Mark::None);
+        click("Button2");
+        QCOMPARE(m_form->sheetAsItStands().marks[2], Mark::Right);
+        // So does a new sheet.
+        generateAndAnswer();
+        QCOMPARE(m_form->sheetAsItStands().marks[0], Mark::None);
+    }
+
+    // The exported file carries the problems and the typed answers as text, and printing
+    // changes nothing on the sheet.
+    void exportWritesTheSheetAsItStands()
+    {
+        generateAndAnswer();
+        click("Button2");
+        QTemporaryDir folder;
+        m_printDialogs->pdfPath = folder.filePath("sheet.pdf");
+        m_form->exportSheetPdf();
+        QCOMPARE(m_dialogs->errors, QStringList());
+        QCOMPARE(pdf_reader::PageCount(m_printDialogs->pdfPath), 1);
+        const QStringList words
+            = pdf_reader::Words(pdf_reader::PageText(m_printDialogs->pdfPath, 1));
+        QVERIFY(words.contains("1+1="));
+        QCOMPARE(words.value(words.indexOf("1+1=") + 1), QString("2"));
+        QCOMPARE(words.value(words.indexOf("2+2=") + 1), QString("5"));
+        QCOMPARE(words.value(words.indexOf("3+3=") + 1), QString("4+4="));
+        QCOMPARE(words.value(words.indexOf("30+30=") + 1), QString("第")); // the page number
+        QCOMPARE(label(1)->text(), QString("1+1="));
+        QCOMPARE(box(1)->text(), QString("2"));
+        QCOMPARE(m_form->sheetAsItStands().marks[0], Mark::Right);
+    }
+
+    // Cancelling the file dialog writes nothing; a folder that cannot take the file gets the
+    // error report.
+    void exportCancelledOrFailing()
+    {
+        m_form->exportSheetPdf();
+        QCOMPARE(m_printDialogs->fileDialogs, 1);
+        QCOMPARE(m_dialogs->errors, QStringList());
+
+        QTemporaryDir folder;
+        m_printDialogs->pdfPath = folder.filePath("missing/sheet.pdf");
+        m_form->exportSheetPdf();
+        QCOMPARE(m_dialogs->errors.size(), 1);
+        QVERIFY(m_dialogs->errors[0].startsWith("Cannot write '"));
+    }
+
+    // A tick and a cross have different shapes, so they read apart on a black-and-white print:
+    // only the cross reaches into the top-left corner of its place.
+    void marksReadInBlackAndWhite()
+    {
+        generateAndAnswer();
+        click("Button2");
+        QImage image(930, 1365, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        PaintWorksheetPage(painter, image.rect(), m_form->sheetAsItStands());
+        painter.end();
+        const QTransform design = worksheet_layout::DesignTransform(image.rect());
+        const auto topLeft = [](QRectF mark) { return QRectF(mark.topLeft(), mark.size() * 0.3); };
+        const QRectF right = worksheet_layout::MarkRect(1);
+        const QRectF wrong = worksheet_layout::MarkRect(2);
+        QVERIFY(HasInk(image, design, right));
+        QVERIFY(HasInk(image, design, wrong));
+        QVERIFY(!HasInk(image, design, topLeft(right)));
+        QVERIFY(HasInk(image, design, topLeft(wrong)));
+    }
+
+    // Ctrl+P prints from an answer box, whose key filter still keeps the letter out.
+    void ctrlPPrintsFromABox()
+    {
+        generateAndAnswer();
+        m_form->show();
+        m_form->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_form));
+        box(1)->setFocus();
+        QTest::keyClick(box(1), Qt::Key_P, Qt::ControlModifier);
+        QCOMPARE(m_printDialogs->printed.size(), std::size_t(1));
+        QCOMPARE(m_printDialogs->printed[0].size(), std::size_t(1));
+        QCOMPARE(m_printDialogs->printed[0][0].answers[0], QString("2"));
+        QCOMPARE(box(1)->text(), QString("2"));
+        QVERIFY(box(1)->hasFocus());
+    }
+
+    // A right click on the window's empty area offers printing and export; the boxes keep their
+    // own menu, and nothing is offered while a box is open.
+    void rightClickMenuOnTheEmptyArea()
+    {
+        const QPoint empty(5, 5);
+        QVERIFY(m_form->offersPrintMenuAt(empty));
+        QVERIFY(!m_form->offersPrintMenuAt(box(1)->geometry().center()));
+        m_dialogs->boxOpen = true;
+        QVERIFY(!m_form->offersPrintMenuAt(empty));
+        m_dialogs->boxOpen = false;
+
+        m_form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_form));
+        QStringList offered;
+        QTimer::singleShot(0, m_form, [&offered] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            if (!menu)
+                return;
+            for (QAction* action : menu->actions())
+                offered.append(action->text());
+            menu->setActiveAction(menu->actions().value(1));
+            QTest::keyClick(menu, Qt::Key_Return);
+        });
+        QContextMenuEvent click(QContextMenuEvent::Mouse, empty, m_form->mapToGlobal(empty));
+        QApplication::sendEvent(m_form, &click);
+        QCOMPARE(offered, (QStringList { "打印…", "导出为 PDF…" }));
+        QCOMPARE(m_printDialogs->fileDialogs, 1);
+    }
+
+    // No print dialog opens over a message box.
+    void noPrintDialogOverABox()
+    {
+        m_dialogs->boxOpen = true;
+        m_form->printSheet();
+        m_form->exportSheetPdf();
+        QCOMPARE(m_printDialogs->printed.size(), std::size_t(0));
+        QCOMPARE(m_printDialogs->fileDialogs, 0);
+    }
+};
+
+QTEST_MAIN(TestSheetPrint)
+#include "tst_sheet_print.moc"

@@ -1,0 +1,286 @@
+#include "core/core.h"
+#include "tests/worksheet/pdf_reader.h"
+#include "worksheet/fixed_settings.h"
+#include "worksheet/worksheet_pages.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+const QString Usage = QStringLiteral("Usage: numora --worksheet FILE.pdf [--pages N] [--min A] "
+                                     "[--max B] [--all-operations] [--seed S]\n");
+
+struct Run
+{
+    int exitCode = -1;
+    QString out;
+    QString error;
+};
+
+// Runs the program as a user would from a terminal, with no display at all.
+Run RunNumora(const QStringList& arguments)
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const char* name : { "DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM" })
+        environment.remove(QString::fromLatin1(name));
+    environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
+    QProcess process;
+    process.setProcessEnvironment(environment);
+    process.start(QStringLiteral(NUMORA_BINARY), arguments);
+    if (!process.waitForFinished(120000))
+        return {};
+    return { process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
+        QString::fromUtf8(process.readAllStandardOutput()),
+        QString::fromUtf8(process.readAllStandardError()) };
+}
+
+// The system's Noto Sans CJK SC gives some glyphs to a radical as well as to the ideograph
+// (口 and ⼝ U+2F1D), and a reader may then see the radical. The font the program carries reads
+// back as the ideographs, and is then held to them.
+QString PageText(const QString& path, int page)
+{
+    QString text = pdf_reader::PageText(path, page);
+    if (pdf_reader::Fonts(path).value(0).value(0) != QStringLiteral("NotoSansCJKsc-Regular"))
+        return text;
+    const std::pair<char16_t, char16_t> radicals[] = { { u'\u2F1D', u'口' }, { u'\u2F47', u'日' },
+        { u'\u2F64', u'用' }, { u'\u2EDA', u'页' } };
+    for (const auto& [radical, ideograph] : radicals)
+        text.replace(QChar(radical), QChar(ideograph));
+    return text;
+}
+
+QStringList Problems(const QStringList& words)
+{
+    QStringList problems;
+    for (const QString& word : words) {
+        if (pdf_reader::IsProblem(word))
+            problems.append(word);
+    }
+    return problems;
+}
+
+} // namespace
+
+class TestWorksheetCommand : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void writesSheetsThenTheirAnswers_data()
+    {
+        QTest::addColumn<QStringList>("settings");
+        QTest::addColumn<int>("sheets");
+        QTest::addColumn<QString>("minimum");
+        QTest::addColumn<QString>("maximum");
+        QTest::addColumn<bool>("allOperations");
+        QTest::addColumn<int>("seed");
+        QTest::newRow("defaults, three sheets") << QStringList {} << 3 << "1"
+                                                << "30" << false << 7;
+        QTest::newRow("four operations with quotients")
+            << QStringList { "--min", "1", "--max", "100", "--all-operations" } << 2 << "1"
+            << "100" << true << 99;
+        QTest::newRow("zero divisors")
+            << QStringList { "--min=0", "--max=0", "--all-operations" } << 1 << "0"
+            << "0" << true << -5;
+    }
+
+    // Each sheet holds exactly the problems that composing with the same seed and settings
+    // gives, in reading order, and its answer page the answers that grading expects.
+    void writesSheetsThenTheirAnswers()
+    {
+        QFETCH(QStringList, settings);
+        QFETCH(int, sheets);
+        QFETCH(QString, minimum);
+        QFETCH(QString, maximum);
+        QFETCH(bool, allOperations);
+        QFETCH(int, seed);
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("sheets.pdf"));
+
+        const Run run = RunNumora(QStringList { "--worksheet", path, "--pages",
+                                      QString::number(sheets), "--seed", QString::number(seed) }
+            + settings);
+        QCOMPARE(run.error, QString());
+        QCOMPARE(run.out, QString());
+        QCOMPARE(run.exitCode, 0);
+        QCOMPARE(pdf_reader::PageCount(path), 2 * sheets);
+
+        const FixedSettings fixed(minimum.toStdString(), maximum.toStdString(),
+            allOperations ? numora::Mode::FourOperations : numora::Mode::AddSubtract);
+        numora::ClockSeededRandom random(numora::CountingClock(static_cast<std::uint32_t>(seed)));
+        const auto expected = ComposeSheets(fixed, random, sheets);
+        for (int sheet = 1; sheet <= sheets; ++sheet) {
+            const QString page = PageText(path, sheet);
+            QStringList problems;
+            for (const std::string& problem : expected[static_cast<std::size_t>(sheet - 1)])
+                problems.append(QString::fromStdString(problem));
+            QCOMPARE(Problems(pdf_reader::Words(page)), problems);
+            for (const char* caption : { "姓名", "日期", "用时", "得分" })
+                QVERIFY2(page.contains(QString::fromUtf8(caption)), caption);
+            QVERIFY(page.contains(QStringLiteral("第 %1 页").arg(sheet)));
+
+            // The answer page: every problem again, its answer beside it.
+            const int answerPage = sheets + sheet;
+            const QString answers = PageText(path, answerPage);
+            QVERIFY(answers.contains(QStringLiteral("答案（第%1张）").arg(sheet)));
+            QVERIFY(answers.contains(QStringLiteral("第 %1 页").arg(answerPage)));
+            QVERIFY(!answers.contains(QStringLiteral("姓名")));
+            const QStringList words = pdf_reader::Words(answers);
+            QCOMPARE(Problems(words), problems);
+            for (qsizetype i = 0; i + 1 < words.size(); ++i) {
+                if (!pdf_reader::IsProblem(words[i]))
+                    continue;
+                std::string answer = "—"; // a divisor of 0: no answer to write
+                try {
+                    numora::EvaluateProblem(words[i].toStdString(), answer);
+                } catch (const numora::Error&) { }
+                QCOMPARE(words[i + 1], QString::fromStdString(answer));
+            }
+        }
+    }
+
+    // The title is real text, which a reader can select and search.
+    void titleIsRealText()
+    {
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("title.pdf"));
+        QCOMPARE(RunNumora({ "--worksheet", path }).exitCode, 0);
+        const QString text = PageText(path, 1);
+        QVERIFY2(text.startsWith(QStringLiteral("口算练习")), qPrintable(text));
+    }
+
+    // Every font is embedded, so the file prints the same where no Chinese font is installed.
+    void embedsEveryFont()
+    {
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("fonts.pdf"));
+        QCOMPARE(RunNumora({ "--worksheet", path, "--all-operations" }).exitCode, 0);
+        const QList<QStringList> fonts = pdf_reader::Fonts(path);
+        QVERIFY(!fonts.isEmpty());
+        for (const QStringList& font : fonts) {
+            QCOMPARE(font.value(3), QStringLiteral("yes"));
+            QCOMPARE(font.value(5), QStringLiteral("yes")); // the text maps back to characters
+        }
+    }
+
+    void refusesBadCommandLines_data()
+    {
+        QTest::addColumn<QStringList>("arguments"); // %1 stands for the file's path
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<int>("exitCode");
+        QTest::newRow("unknown option") << QStringList { "--worksheet", "%1", "--colour" }
+                                        << "Unknown option '--colour'.\n" + Usage << 2;
+        QTest::newRow("missing value") << QStringList { "--worksheet", "%1", "--pages" }
+                                       << "Option '--pages' needs a value.\n" + Usage << 2;
+        QTest::newRow("flag with a value")
+            << QStringList { "--worksheet", "%1", "--all-operations=yes" }
+            << "Option '--all-operations' takes no value.\n" + Usage << 2;
+        QTest::newRow("no file") << QStringList { "--pages", "2" }
+                                 << "No file given: use --worksheet FILE.pdf.\n" + Usage << 2;
+        QTest::newRow("no pages") << QStringList { "--worksheet", "%1", "--pages", "0" }
+                                  << "The number of pages must be from 1 to 1000, not '0'.\n"
+                                  << 2;
+        QTest::newRow("too many pages")
+            << QStringList { "--worksheet", "%1", "--pages", "1001" }
+            << "The number of pages must be from 1 to 1000, not '1001'.\n"
+            << 2;
+        QTest::newRow("pages not a number")
+            << QStringList { "--worksheet", "%1", "--pages", "two" }
+            << "The number of pages must be from 1 to 1000, not 'two'.\n"
+            << 2;
+        QTest::newRow("seed not a number") << QStringList { "--worksheet", "%1", "--seed", "1.5" }
+                                           << "The seed must be a whole number, not '1.5'.\n"
+                                           << 2;
+        // The settings fail as "出题" fails with them in the window, with the same message.
+        QTest::newRow("minimum not an integer")
+            << QStringList { "--worksheet", "%1", "--min", "abc" }
+            << "'abc' is not a valid integer value.\n"
+            << 1;
+        QTest::newRow("maximum with a full stop")
+            << QStringList { "--worksheet", "%1", "--max", "30." }
+            << "'30.' is not a valid integer value.\n"
+            << 1;
+        QTest::newRow("both bad: the maximum is named")
+            << QStringList { "--worksheet", "%1", "--min", "", "--max", "99999999999" }
+            << "'99999999999' is not a valid integer value.\n"
+            << 1;
+        QTest::newRow("minimum one above maximum") << QStringList { "--worksheet", "%1", "--min",
+            "31" } << "Division by zero.\n" << 1;
+        QTest::newRow("folder that does not exist")
+            << QStringList { "--worksheet", "%1/missing/sheets.pdf" }
+            << "Cannot write '%1/missing/sheets.pdf': No such file or directory.\n"
+            << 1;
+    }
+
+    // A bad command line says what is wrong on standard error, writes no file and leaves a file
+    // that was there before as it was.
+    void refusesBadCommandLines()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, message);
+        QFETCH(int, exitCode);
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("sheets.pdf"));
+        for (QString& argument : arguments)
+            argument.replace(QStringLiteral("%1"), path);
+        message.replace(QStringLiteral("%1"), path);
+
+        Run run = RunNumora(arguments);
+        QCOMPARE(run.error, message);
+        QCOMPARE(run.out, QString());
+        QCOMPARE(run.exitCode, exitCode);
+        QCOMPARE(
+            QDir(folder.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList());
+
+        QFile before(path);
+        QVERIFY(before.open(QIODevice::WriteOnly));
+        before.write("the sheets of last week");
+        before.close();
+        run = RunNumora(arguments);
+        QCOMPARE(run.exitCode, exitCode);
+        QCOMPARE(QDir(folder.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries),
+            QStringList { "sheets.pdf" });
+        QVERIFY(before.open(QIODevice::ReadOnly));
+        QCOMPARE(before.readAll(), QByteArray("the sheets of last week"));
+    }
+
+    // A target that is a folder cannot be replaced: the folder and its content stay.
+    void refusesAFolderAsTarget()
+    {
+        QTemporaryDir folder;
+        const Run run = RunNumora({ "--worksheet", folder.path() });
+        QCOMPARE(run.exitCode, 1);
+        QVERIFY2(run.error.startsWith(QStringLiteral("Cannot write '%1'").arg(folder.path())),
+            qPrintable(run.error));
+        QVERIFY(QFileInfo(folder.path()).isDir());
+        QCOMPARE(
+            QDir(folder.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList());
+    }
+
+    void helpAndVersion_data()
+    {
+        QTest::addColumn<QString>("option");
+        QTest::addColumn<QString>("start");
+        QTest::newRow("help") << "--help" << Usage + "\nWithout options, numora opens";
+        QTest::newRow("short help") << "-h" << Usage;
+        QTest::newRow("version") << "--version"
+                                 << "Numora " NUMORA_VERSION "\n";
+    }
+
+    void helpAndVersion()
+    {
+        QFETCH(QString, option);
+        QFETCH(QString, start);
+        const Run run = RunNumora({ option });
+        QCOMPARE(run.exitCode, 0);
+        QCOMPARE(run.error, QString());
+        QVERIFY2(run.out.startsWith(start), qPrintable(run.out));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestWorksheetCommand)
+#include "tst_worksheet_command.moc"

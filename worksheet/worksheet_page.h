@@ -1,0 +1,24 @@
+#pragma once
+
+#include "core/compose_sheet.h"
+
+#include <QString>
+
+#include <array>
+
+// One printed page: a sheet of 30 problems, or its answers.
+struct WorksheetPage
+{
+    /// The mark beside a row's answer on a graded sheet.
+    enum class Mark { None, Right, Wrong };
+
+    QString title;
+    /// Whether the lines for name, date, time taken and score stand under the title.
+    bool nameLines = true;
+    std::array<QString, numora::SheetProblemCount> problems;
+    std::array<QString, numora::SheetProblemCount> answers;
+    std::array<Mark, numora::SheetProblemCount> marks {};
+    /// The sheet's number among several, shown beside the title of a sheet of problems; 0 for none.
+    int sheetNumber = 0;
+    int pageNumber = 1;
+};
