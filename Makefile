@@ -1,4 +1,5 @@
-# Set-up, build, test and run. Every target installs what is missing first.
+# Set-up, build, test and run. Every target installs what is missing first; on a bare machine,
+# where make itself is missing, run scripts/install-deps once before the first make.
 
 BUILD_DIR := build
 export QT_QPA_PLATFORM ?= offscreen
@@ -11,6 +12,7 @@ deps:
 	@scripts/install-deps
 
 configure: deps
+	@echo "Configuring the build in $(BUILD_DIR)/"
 	@cmake --preset default > /dev/null
 
 build: configure
@@ -35,7 +37,15 @@ test-sanitize: deps
 fuzz: deps
 	@scripts/run-fuzz 1000000
 
+# Without a display Qt would only abort; say what is needed instead.
 run: build
+	@if [ -z "$$DISPLAY$$WAYLAND_DISPLAY" ]; then \
+	    echo "Numora is a desktop program and needs a graphical session, but this one has none" \
+	         "(DISPLAY and WAYLAND_DISPLAY are unset)."; \
+	    echo "Run 'make run' in a terminal of your desktop, or, to run it headless in a virtual" \
+	         "X server: xvfb-run -a make run"; \
+	    exit 1; \
+	fi
 	@env -u QT_QPA_PLATFORM $(BUILD_DIR)/numora
 
 bench: build

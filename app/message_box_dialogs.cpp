@@ -18,7 +18,7 @@ void MessageBoxDialogs::showError(const QString& message)
 {
     if (m_boxOpen)
         return;
-    exec(QMessageBox::Critical, ErrorReportText(message));
+    open(QMessageBox::Critical, ErrorReportText(message));
 }
 
 void MessageBoxDialogs::showMessage(const QString& text)
@@ -27,18 +27,26 @@ void MessageBoxDialogs::showMessage(const QString& text)
         m_waitingMessages.append(text);
         return;
     }
-    exec(QMessageBox::NoIcon, text);
+    open(QMessageBox::NoIcon, text);
+}
+
+void MessageBoxDialogs::open(QMessageBox::Icon icon, const QString& text)
+{
+    m_boxOpen = true;
+    QMetaObject::invokeMethod(
+        &m_queue, [this, icon, text] { exec(icon, text); }, Qt::QueuedConnection);
 }
 
 void MessageBoxDialogs::exec(QMessageBox::Icon icon, const QString& text)
 {
-    m_boxOpen = true;
     QString next = text;
     for (;;) {
         // Timers go on ticking inside the box's own event loop; the open flag keeps their
         // failures from opening a second box.
         QPointer<QMessageBox> box
             = new QMessageBox(icon, m_title, next, QMessageBox::Ok, QApplication::activeWindow());
+        // A setting's text such as <b>5</b> is shown as typed, never read as markup.
+        box->setTextFormat(Qt::PlainText);
         box->setEscapeButton(QMessageBox::Ok);
         box->exec();
         delete box;

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Draws the celebration picture, an animated GIF shown after a good game.
 
-A bright, sparkling puff of white and blue light on a very light grey ground
+A bright, sparkling puff of white and blue light on the window's light grey ground
 swells, splits into two clouds that drift apart, and fades to a few wisps.
 
 The GIF has 354 x 230 pixels and 32 frames of 0.27 s each, which show seven
@@ -28,7 +28,9 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 OUT = os.path.join(HERE, "celebration.gif")
 
 W, H = 354, 230
-BACKGROUND = (240, 240, 240)
+# The face colour the game window paints (Qt's Fusion palette, the program's look on Linux), so
+# that only the light stands out from the window and not the picture's rectangle.
+BACKGROUND = (239, 239, 239)
 DELAY = 27  # hundredths of a second
 # How many frames each picture is shown for; 32 frames in all.
 REPEATS = (4, 4, 4, 8, 4, 4, 4)
@@ -293,6 +295,14 @@ def write_gif(path, frames, palette):
         f.write(gif)
 
 
+def exact_ground(picture):
+    """A mask that is 255 where the picture has exactly the ground colour."""
+    difference = ImageChops.difference(picture, Image.new("RGB", picture.size, BACKGROUND))
+    red, green, blue = difference.split()
+    largest = ImageChops.lighter(ImageChops.lighter(red, green), blue)
+    return largest.point(lambda v: 255 if v == 0 else 0)
+
+
 def main():
     tables = ramp_tables()
     rng = random.Random(SEED)
@@ -305,6 +315,9 @@ def main():
     frames = []
     for picture, repeat in zip(pictures, REPEATS):
         indexed = picture.quantize(palette=pal_img, dither=Image.Dither.FLOYDSTEINBERG)
+        # The palette look-up works on cells of nearby colours and can give the ground a near
+        # neighbour; the ground must stay exact, or the picture's rectangle would show.
+        indexed.paste(0, mask=exact_ground(picture))
         frames.append((indexed.tobytes(), repeat))
     write_gif(OUT, frames, palette)
 

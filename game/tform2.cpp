@@ -3,6 +3,7 @@
 #include "app/dialogs.h"
 #include "app/handler_guard.h"
 #include "app/key_codes.h"
+#include "app/owned_window.h"
 #include "app/timer.h"
 #include "app/window_font.h"
 #include "app/window_placement.h"
@@ -28,7 +29,7 @@ QString FromUtf8(const std::string& text)
 
 TForm2::TForm2(QWidget* owner, const numora::SettingsView& settings, numora::RandomSource& random,
     Dialogs& dialogs, std::string decimalSeparator)
-    : QWidget(owner, Qt::Window)
+    : QWidget(owner, OwnedWindowFlags())
     , m_settings(settings)
     , m_random(random)
     , m_dialogs(dialogs)
@@ -124,6 +125,7 @@ void TForm2::startGame()
     showFallingLabels();
     showTexts();
     setWindowState(windowState() & ~Qt::WindowMinimized);
+    KeepOffTaskBar(this);
     show();
     if (!m_shownOnce) {
         m_shownOnce = true;

@@ -2,7 +2,8 @@
 """Small X11 helpers for the scripts that drive the program in an Xvfb server.
 
 Uses only the standard library and libX11 through ctypes. Without a window manager there is no
-frame and no one to turn a close request into WM_DELETE_WINDOW, so this sends that message itself;
+frame and no one to turn a close request into WM_DELETE_WINDOW, so this sends that message itself
+(the same message works under a window manager);
 xdotool's windowclose destroys the window instead, which a program cannot survive cleanly.
 
 As a command:
@@ -40,6 +41,10 @@ CLIENT_MESSAGE = 33
 MAP_NOTIFY = 19
 NO_EVENT_MASK = 0
 SUBSTRUCTURE_NOTIFY_MASK = 1 << 19
+
+# How many levels of frame windows a window manager may put between the root and a program's
+# window.
+FRAME_DEPTH = 3
 
 # The background Xvfb is started with (-br): a window that has not painted yet still shows it.
 ROOT_BACKGROUND = (0, 0, 0)
@@ -173,15 +178,22 @@ class Display:
                     and attributes.map_state == IS_VIEWABLE)
 
     def find_viewable(self, title, exclude=()):
-        """The first mapped top-level window titled exactly `title` and not in `exclude`, or None."""
-        for window in self._children(self.root):
-            if window in exclude:
-                continue
-            attributes = XWindowAttributes()
-            if not _xlib.XGetWindowAttributes(self._display, window, ctypes.byref(attributes)):
-                continue
-            if attributes.map_state == IS_VIEWABLE and self._name(window) == title:
-                return window
+        """The first mapped top-level window titled exactly `title` and not in `exclude`, or None.
+        Under a window manager the program's windows sit inside the manager's frames, a few
+        levels below the root."""
+        level = self._children(self.root)
+        for _ in range(FRAME_DEPTH + 1):
+            below = []
+            for window in level:
+                attributes = XWindowAttributes()
+                if not _xlib.XGetWindowAttributes(self._display, window, ctypes.byref(attributes)):
+                    continue
+                if attributes.map_state != IS_VIEWABLE:
+                    continue
+                if window not in exclude and self._name(window) == title:
+                    return window
+                below += self._children(window)
+            level = below
         return None
 
     def pixel(self, x, y):

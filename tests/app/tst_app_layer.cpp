@@ -8,6 +8,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QLabel>
 #include <QMessageBox>
 #include <QTest>
 #include <QTimer>
@@ -105,7 +106,8 @@ private slots:
     }
 
     // While one report is open, further failures open no second box; a plain message waits
-    // until the open box is closed.
+    // until the open box is closed. The box opens only once the caller has returned to the
+    // event loop, and counts as open from the request on.
     void reportsNeverStack()
     {
         QWidget owner;
@@ -134,10 +136,62 @@ private slots:
         });
         poll.start();
         dialogs.showError("Division by zero");
+        QVERIFY(dialogs.isBoxOpen());
+        QVERIFY(seen.isEmpty());
+        QTRY_VERIFY(!dialogs.isBoxOpen());
         poll.stop();
         QCOMPARE(boxesAtOnce, 1);
         QCOMPARE(seen, (QStringList { "Numora|Division by zero.", "Numora|答对问题5" }));
         QVERIFY(!dialogs.isBoxOpen());
+    }
+
+    void boxesShowTextAsItStands_data()
+    {
+        QTest::addColumn<bool>("report");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("bold setting") << true << "'<b>5</b>' is not a valid integer value"
+                                      << "'<b>5</b>' is not a valid integer value.";
+        QTest::newRow("entity") << true << "'&amp;'"
+                                << "'&amp;'";
+        QTest::newRow("lone tag") << true << "<i>"
+                                  << "<i>.";
+        QTest::newRow("line break tag") << false << "1<br>2"
+                                        << "1<br>2";
+        QTest::newRow("whole document") << false << "<html><body>答对问题5</body></html>"
+                                        << "<html><body>答对问题5</body></html>";
+    }
+
+    // A text that looks like markup or an entity is shown character for character.
+    void boxesShowTextAsItStands()
+    {
+        QFETCH(bool, report);
+        QFETCH(QString, text);
+        QFETCH(QString, shown);
+        MessageBoxDialogs dialogs("Numora");
+        QString label;
+        Qt::TextFormat format = Qt::AutoText;
+        QTimer poll;
+        poll.setInterval(5);
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            for (QWidget* window : QApplication::topLevelWidgets()) {
+                auto* box = qobject_cast<QMessageBox*>(window);
+                if (!box || !box->isVisible())
+                    continue;
+                auto* boxLabel = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+                label = boxLabel->text();
+                format = boxLabel->textFormat();
+                box->button(QMessageBox::Ok)->click();
+            }
+        });
+        poll.start();
+        if (report)
+            dialogs.showError(text);
+        else
+            dialogs.showMessage(text);
+        QTRY_VERIFY(!dialogs.isBoxOpen());
+        QCOMPARE(label, shown);
+        QCOMPARE(format, Qt::PlainText);
     }
 };
 

@@ -4,19 +4,25 @@
 #include "tests/support/scripted_random.h"
 
 #include "app/key_codes.h"
+#include "app/message_box_dialogs.h"
 #include "app/timer.h"
 #include "app/window_placement.h"
 #include "core/core.h"
 #include "game/celebration_animation.h"
 #include "game/tform2.h"
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QDeadlineTimer>
+#include <QImageReader>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 
 #include <QVBoxLayout>
 
@@ -389,6 +395,73 @@ private slots:
         press(vk::Enter);
         QVERIFY(celebration.isAnimating());
         QCOMPARE(celebration.currentFrame(), 0);
+    }
+
+    // The picture covers the labels under it; its ground is the colour the window paints, so
+    // that only the light shows and not its rectangle.
+    void celebrationGroundIsTheWindowFace()
+    {
+        const QColor face = m_form->grab().toImage().pixelColor(900, 400);
+        QImageReader reader(QStringLiteral(":/celebration.gif"));
+        QCOMPARE(reader.imageCount(), 32);
+        for (int frame = 0; frame < reader.imageCount(); ++frame) {
+            const QImage image = reader.read();
+            const int right = image.width() - 1;
+            const int bottom = image.height() - 1;
+            for (const QPoint corner :
+                { QPoint(0, 0), QPoint(right, 0), QPoint(0, bottom), QPoint(right, bottom) })
+                QCOMPARE(image.pixelColor(corner), face);
+        }
+    }
+
+    // With the real boxes and timers: the report of a failed respawn waits until the fall tick
+    // has returned, so the labels go on falling while it is open, and the ticks open no second
+    // box.
+    void fallGoesOnWhileReportIsOpen()
+    {
+        MessageBoxDialogs dialogs("Numora");
+        numora::ClockSeededRandom random;
+        m_settings.set(Setting::Speed, "5");
+        TForm2 form(m_owner.get(), m_settings, random, dialogs, ".");
+        form.startGame();
+        m_settings.set(Setting::Minimum, "x"); // every respawn from now on fails
+
+        const auto tops = [&form] {
+            QList<int> result;
+            for (int i = 1; i <= 3; ++i)
+                result << GameWindowTesting(form).fallingLabel(i)->y();
+            return result;
+        };
+        QString report;
+        QList<int> topsWhenOpened;
+        bool fellWhileOpen = false;
+        int boxesAtOnce = 0;
+        QDeadlineTimer giveUp;
+        QTimer poll;
+        poll.setInterval(5);
+        connect(&poll, &QTimer::timeout, [&] {
+            QList<QMessageBox*> boxes;
+            for (QWidget* window : QApplication::topLevelWidgets())
+                if (auto* box = qobject_cast<QMessageBox*>(window); box && box->isVisible())
+                    boxes.append(box);
+            boxesAtOnce = std::max(boxesAtOnce, int(boxes.size()));
+            if (boxes.isEmpty())
+                return;
+            if (report.isEmpty()) {
+                report = boxes.front()->text();
+                topsWhenOpened = tops();
+                giveUp.setRemainingTime(5000);
+                return;
+            }
+            fellWhileOpen = tops() != topsWhenOpened;
+            if (fellWhileOpen || giveUp.hasExpired())
+                boxes.front()->button(QMessageBox::Ok)->click();
+        });
+        poll.start();
+        QTRY_VERIFY_WITH_TIMEOUT(!report.isEmpty() && !dialogs.isBoxOpen(), 20000);
+        QCOMPARE(report, "'x' is not a valid integer value.");
+        QVERIFY(fellWhileOpen);
+        QCOMPARE(boxesAtOnce, 1);
     }
 };
 

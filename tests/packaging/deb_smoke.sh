@@ -4,8 +4,9 @@
 # and expects exit code 0; then removes the package again.
 #
 # Usage: deb_smoke.sh BUILD_DIR
-# Needs root or sudo without a password; exits 77 (skipped) without them, and also when a numora
-# package is installed already, which this test must not replace or remove.
+# It changes the machine's installed packages, so it runs only when asked with NUMORA_TEST_DEB=1
+# (CI asks). Needs root or sudo without a password; exits 77 (skipped) without them, and also when
+# a numora package is installed already, which this test must not replace or remove.
 set -euo pipefail
 
 build=$(realpath "$1")
@@ -19,6 +20,9 @@ fail() {
     echo "FAIL: $*" >&2
     exit 1
 }
+
+[ "${NUMORA_TEST_DEB:-}" = 1 ] ||
+    skip "installs and removes a system package; run with NUMORA_TEST_DEB=1 to include it"
 
 sudo=()
 if [ "$(id -u)" -ne 0 ]; then
