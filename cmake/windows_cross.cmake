@@ -30,3 +30,7 @@ configure_file(${PROJECT_SOURCE_DIR}/scripts/windows/wine-run.in ${PROJECT_BINAR
     @ONLY FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE
     WORLD_READ WORLD_EXECUTE)
 set(CMAKE_CROSSCOMPILING_EMULATOR ${PROJECT_BINARY_DIR}/wine-run)
+
+# Qt Test's plain text goes to the debugger, not to stdout, when a program has no console window,
+# as under Wine: the tests write TAP instead, which goes to stdout.
+set(NUMORA_QT_TEST_ARGS -o -,tap)

@@ -2,6 +2,8 @@
 #
 #   xvfb_start [SCREEN]    starts a private Xvfb on a free display and exports DISPLAY; SCREEN is
 #                          its size and depth, 1280x1024x24 unless given
+#   wm_start               starts a window manager (openbox) in it and waits until it runs; the
+#                          windows then have frames, and the helpers find them inside their frames
 #   app_start PROGRAM...   starts a program in it, output to $XVFB_DIR/app.log; sets APP_PID
 #   app_wait_window TITLE [EXCEPT-ID...]
 #                          waits (XVFB_WINDOW_TIMEOUT s, default 20) until the window is mapped and
@@ -13,12 +15,13 @@
 #   pixel X Y              prints "R G B" at X, Y of the window's inside
 #   xvfb_cleanup           ends the program and the server; installed as the EXIT trap
 #
-# Without a window manager the window has no frame, so its inside starts at the window's origin.
+# Positions are relative to the window's inside (its client area), with or without a frame.
 
 XVFB_LIB_DIR="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 X11_HELPER=("/usr/bin/python3" "$XVFB_LIB_DIR/x11.py")
 XVFB_WINDOW_TIMEOUT="${XVFB_WINDOW_TIMEOUT:-20}"
 XVFB_PID=""
+WM_PID=""
 APP_PID=""
 APP_STATUS=""
 
@@ -29,6 +32,10 @@ xvfb_cleanup() {
         kill "$APP_PID" 2>/dev/null || true
         wait "$APP_PID" 2>/dev/null || true
     fi
+    if [ -n "$WM_PID" ]; then
+        kill "$WM_PID" 2>/dev/null || true
+        wait "$WM_PID" 2>/dev/null || true
+    fi
     if [ -n "$XVFB_PID" ]; then
         kill "$XVFB_PID" 2>/dev/null || true
         wait "$XVFB_PID" 2>/dev/null || true
@@ -37,6 +44,7 @@ xvfb_cleanup() {
         rm -rf "$XVFB_DIR" || true
     fi
     APP_PID=""
+    WM_PID=""
     XVFB_PID=""
 }
 
@@ -60,6 +68,21 @@ xvfb_start() {
     done
     echo "Xvfb did not start:" >&2
     cat "$XVFB_DIR/xvfb.log" >&2
+    return 1
+}
+
+wm_start() {
+    openbox --sm-disable >"$XVFB_DIR/wm.log" 2>&1 &
+    WM_PID=$!
+    # A running window manager names itself on the root window.
+    local i
+    for ((i = 0; i < 100; i++)); do
+        xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
+        kill -0 "$WM_PID" 2>/dev/null || break
+        sleep 0.1
+    done
+    echo "the window manager did not start:" >&2
+    cat "$XVFB_DIR/wm.log" >&2
     return 1
 }
 

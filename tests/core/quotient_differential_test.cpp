@@ -51,9 +51,12 @@ std::string ReferenceQuotient(std::int32_t a, std::int32_t b)
                 + cut.substr(static_cast<std::size_t>(exponent));
     } else {
         out += cut.substr(0, 1);
-        if (n > 1)
-            out += "." + cut.substr(1);
-        out += "E" + std::to_string(exponent - 1);
+        if (n > 1) {
+            out += '.';
+            out += cut.substr(1);
+        }
+        out += 'E';
+        out += std::to_string(exponent - 1);
     }
     return out;
 }
