@@ -1,7 +1,7 @@
 # Sourced by the Windows tests: runs Windows programs under Wine in the prefix the caller gives
-# (WINEPREFIX), quietly, without offering to install .NET or a browser engine.
-: "${WINEPREFIX:?set WINEPREFIX to the Wine prefix of this run}"
-export WINEPREFIX
+# (WINEPREFIX, else the build's own), quietly, without offering to install .NET or a browser
+# engine.
+export WINEPREFIX="${WINEPREFIX:-${NUMORA_DEFAULT_WINEPREFIX:?set WINEPREFIX to a Wine prefix}}"
 export WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree,mshtml="
 # Starting Wine and a Qt program in it takes longer than a native start.
