@@ -5,6 +5,7 @@
 # celebration shows and the end message counts them), and the end with exit code 0.
 #
 # Usage: e2e_wine.sh PATH-TO-numora-<version>-win64.zip      (WINEPREFIX must be set)
+# With E2E_SCREENSHOT=FILE.png it also saves the main window after grading (docs/screenshots/).
 set -euo pipefail
 
 zip="$(realpath "$1")"
@@ -82,6 +83,10 @@ for ((row = 1; row <= 30; row++)); do
     fi
 done
 step "sheet generated and graded"
+if [ -n "${E2E_SCREENSHOT:-}" ]; then
+    xdotool mousemove 0 0 # no pointer over the window
+    import -window "$main" "$E2E_SCREENSHOT"
+fi
 
 # A game of 20 s with three problems falling at 100 ms a step, all of them 0+0= or 0-0=.
 type_into 567 509 100 # speed
