@@ -123,7 +123,8 @@ sleep 1.5
 xdotool key Num_Lock # Xvfb starts with Num Lock off
 answer_and_see_celebration KP_0 KP_Enter
 step "right answer with the keypad's 0 and Enter: celebration"
-# Both minus keys and Backspace build a wrong answer, which scores nothing.
+# Both minus keys and Backspace (which erases nothing) build a wrong answer that scores nothing;
+# if the minus keys typed nothing, the "0" alone would score three more.
 xdotool key --delay 60 minus KP_Subtract BackSpace 0 Return
 
 # The end message counts the six right answers. Qt's message box copies its text with Ctrl+C.
