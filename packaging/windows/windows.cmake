@@ -13,15 +13,22 @@ set_property(SOURCE ${CMAKE_CURRENT_BINARY_DIR}/numora.rc APPEND PROPERTY OBJECT
     ${NUMORA_ICO} ${NUMORA_MANIFEST})
 
 # Beside numora.exe: the plugins Qt loads at run time (the platform, the native style, the GIF of
-# the celebration and the ICO reader), then every DLL that the program and those plugins need,
+# the celebration and the ICO reader; the printer support once the program prints and the Qt at
+# hand has it), then every DLL that the program and those plugins need,
 # found by reading their import tables in the folders of Qt and of the compiler. What is not found
 # there is the system's own (KERNEL32.dll and the like) and stays out.
 set(plugins "")
 foreach(plugin QWindowsIntegrationPlugin:platforms QWindowsVistaStylePlugin:styles
-        QGifPlugin:imageformats QICOPlugin:imageformats)
+        QGifPlugin:imageformats QICOPlugin:imageformats QWindowsPrinterSupportPlugin:printsupport)
     string(REPLACE ":" ";" plugin ${plugin})
     list(GET plugin 0 target)
     list(GET plugin 1 folder)
+    if(NOT TARGET Qt6::${target})
+        if(NOT target STREQUAL "QWindowsPrinterSupportPlugin")
+            message(FATAL_ERROR "Qt for Windows lacks the plugin ${target}")
+        endif()
+        continue()
+    endif()
     install(FILES $<TARGET_FILE:Qt6::${target}> DESTINATION ${folder})
     string(APPEND plugins " \"$<TARGET_FILE:Qt6::${target}>\"")
 endforeach()
