@@ -97,9 +97,9 @@ app_wait_window Form2 "$main" || fail "the game window did not open"
 game=$WIN_ID
 step "game window $game"
 # Owned by the main window: transient for it, and no task-bar entry of its own.
-main_frame_or_client="$(property "$game" WM_TRANSIENT_FOR)"
-[[ "$main_frame_or_client" == *"$(printf '0x%x' "$main")"* ]] ||
-    fail "the game window is not transient for the main window: $main_frame_or_client"
+transient_for="$(property "$game" WM_TRANSIENT_FOR)"
+[[ "$transient_for" == *"$(printf '0x%x' "$main")"* ]] ||
+    fail "the game window is not transient for the main window: $transient_for"
 [[ "$(property "$game" _NET_WM_STATE)" == *_NET_WM_STATE_SKIP_TASKBAR* ]] ||
     fail "the game window has a task-bar entry of its own"
 
