@@ -4,7 +4,8 @@
 BUILD_DIR := build
 export QT_QPA_PLATFORM ?= offscreen
 
-.PHONY: all deps configure build test lint test-sanitize fuzz run bench screenshot screenshots package clean
+.PHONY: all deps configure build test lint test-sanitize fuzz run bench screenshot screenshots package \
+	clean windows test-windows bench-windows
 
 all: build
 
@@ -57,5 +58,19 @@ screenshot screenshots: build
 package: build
 	@cd $(BUILD_DIR) && cpack -G DEB
 
+# Windows: a cross build with mingw-w64 and Qt for Windows (NUMORA_QT_WINDOWS: a prefix or a
+# .tar.xz of one), its zip and installer, and its tests under Wine.
+WINDOWS_BUILD_DIR := build-windows
+
+windows:
+	@scripts/install-deps --windows
+	@scripts/windows/build $(WINDOWS_BUILD_DIR)
+
+test-windows: windows
+	@scripts/windows/test $(WINDOWS_BUILD_DIR)
+
+bench-windows: windows
+	@bench/startup/run-windows $(WINDOWS_BUILD_DIR)
+
 clean:
-	@rm -rf $(BUILD_DIR) build-release build-sanitize build-fuzz
+	@rm -rf $(BUILD_DIR) build-release build-sanitize build-fuzz $(WINDOWS_BUILD_DIR)

@@ -16,7 +16,8 @@ from PIL import Image, ImageChops, ImageDraw, ImageFilter
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 SIZES = (16, 24, 32, 48, 128, 256)
-ICO_SIZES = (256, 48, 32, 24, 16)
+# The program icon holds six images: two of 256 (as PNG) and one each of 48, 32, 24 and 16.
+ICO_SIZES = (256, 256, 48, 32, 24, 16)
 
 OUTLINE = (38, 44, 92, 255)
 OCEAN = (64, 156, 236, 255)

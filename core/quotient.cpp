@@ -1,4 +1,5 @@
 #include "core/quotient.h"
+#include "core/uint128.h"
 
 #include <array>
 #include <bit>
@@ -6,9 +7,6 @@
 namespace numora::detail {
 
 namespace {
-
-// A compiler extension of g++ and clang; the only one the core uses.
-__extension__ typedef unsigned __int128 u128;
 
 constexpr std::array<std::uint64_t, 28> PowersOfFive = [] {
     std::array<std::uint64_t, 28> powers {};
@@ -40,18 +38,18 @@ Binary DivideToSignificand(std::uint32_t dividend, std::uint32_t divisor)
     // dividend / divisor lies in (2^(dividendBits - divisorBits - 1), 2^(dividendBits -
     // divisorBits + 1)), so this shift puts the integer quotient in [2^63, 2^65).
     int shift = 64 - dividendBits + divisorBits; // 33 to 95
-    const u128 numerator = u128(dividend) << shift;
-    u128 quotient = numerator / divisor;
-    std::uint64_t remainder = static_cast<std::uint64_t>(numerator - quotient * divisor);
-    if (quotient >> 64) {
+    const UInt128Division division = Divide(UInt128(dividend) << shift, divisor);
+    UInt128 quotient = division.quotient;
+    std::uint64_t remainder = division.remainder;
+    if (quotient.high != 0) {
         // Halve the numerator instead of dividing again: it is even, so the quotient halves and
         // the odd bit moves into the remainder.
-        remainder = (remainder + (static_cast<std::uint64_t>(quotient) & 1) * divisor) / 2;
-        quotient >>= 1;
+        remainder = (remainder + (quotient.low & 1) * divisor) / 2;
+        quotient = quotient >> 1;
         --shift;
     }
 
-    std::uint64_t significand = static_cast<std::uint64_t>(quotient);
+    std::uint64_t significand = quotient.low;
     const std::uint64_t twice = remainder * 2; // remainder < 2^32, no overflow
     if (twice > divisor || (twice == divisor && (significand & 1))) {
         ++significand;
@@ -76,20 +74,20 @@ QuotientDigits QuotientTo15Digits(std::uint32_t dividend, std::uint32_t divisor)
     // figure = value * 10^(17 - k) = significand * 5^p * 2^(p - shift), p = 17 - k in 8..27, so
     // significand * 5^p stays below 2^127 and p < shift keeps the power of two a right shift.
     std::uint64_t figure = 0;
-    u128 scaled = 0;
+    UInt128 scaled;
     int drop = 0;
     for (;;) {
         const int p = 17 - k;
-        scaled = u128(binary.significand) * PowersOfFive[static_cast<std::size_t>(p)];
+        scaled = Multiply(binary.significand, PowersOfFive[static_cast<std::size_t>(p)]);
         drop = binary.shift - p;
-        figure = static_cast<std::uint64_t>(scaled >> drop);
+        figure = (scaled >> drop).low;
         if (figure < Pow10_18)
             break;
         ++k;
     }
     // Nearest 18-digit figure of the binary value, ties to even.
-    const u128 rest = scaled & ((u128(1) << drop) - 1);
-    const u128 half = u128(1) << (drop - 1);
+    const UInt128 rest = scaled & ((UInt128(1) << drop) - 1);
+    const UInt128 half = UInt128(1) << (drop - 1);
     if (rest > half || (rest == half && (figure & 1)))
         ++figure;
     if (figure == Pow10_18) {

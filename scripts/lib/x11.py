@@ -16,6 +16,10 @@ As a command:
                                        server maps, as it happens, until the server goes away;
                                        SECONDS on the monotonic clock
     x11.py pixel X Y                   prints the screen pixel at X, Y as "R G B"
+    x11.py wait-colourful X Y WIDTH HEIGHT SECONDS
+                                       waits until the screen area shows strong colours (a
+                                       picture, not text on a grey ground); prints how many of
+                                       the sampled pixels are colourful
     x11.py close ID                    asks window ID to close, as a window manager's close button does
     x11.py measure-start TITLE SECONDS PROGRAM [ARG...]
                                        starts PROGRAM, waits until its window TITLE is mapped and
@@ -64,6 +68,17 @@ class XWindowAttributes(ctypes.Structure):
         ("all_event_masks", ctypes.c_long), ("your_event_mask", ctypes.c_long),
         ("do_not_propagate_mask", ctypes.c_long), ("override_redirect", ctypes.c_int),
         ("screen", ctypes.c_void_p),
+    ]
+
+
+class XImage(ctypes.Structure):
+    """The leading fields of Xlib's XImage, up to the ones needed to read its pixels."""
+    _fields_ = [
+        ("width", ctypes.c_int), ("height", ctypes.c_int), ("xoffset", ctypes.c_int),
+        ("format", ctypes.c_int), ("data", ctypes.c_void_p), ("byte_order", ctypes.c_int),
+        ("bitmap_unit", ctypes.c_int), ("bitmap_bit_order", ctypes.c_int),
+        ("bitmap_pad", ctypes.c_int), ("depth", ctypes.c_int), ("bytes_per_line", ctypes.c_int),
+        ("bits_per_pixel", ctypes.c_int),
     ]
 
 
@@ -205,6 +220,37 @@ class Display:
         _xlib.XDestroyImage(image)
         return (value >> 16) & 0xFF, (value >> 8) & 0xFF, value & 0xFF
 
+    def colourful_pixels(self, x, y, width, height, step=3):
+        """How many pixels of every `step`-th row and column of the area are strongly coloured
+        (their largest and smallest channel far apart), on a 32-bit TrueColor screen."""
+        pointer = _xlib.XGetImage(self._display, self.root, x, y, width, height, ALL_PLANES,
+                                  Z_PIXMAP)
+        if not pointer:
+            raise RuntimeError(f"cannot read the area {width}x{height}+{x}+{y}")
+        image = ctypes.cast(pointer, ctypes.POINTER(XImage)).contents
+        data = ctypes.string_at(image.data, image.bytes_per_line * image.height)
+        line = image.bytes_per_line
+        _xlib.XDestroyImage(pointer)
+        count = 0
+        for row in range(0, height, step):
+            pixels = data[row * line:row * line + 4 * width]
+            stride = 4 * step
+            for b, g, r in zip(pixels[0::stride], pixels[1::stride], pixels[2::stride]):
+                if max(r, g, b) - min(r, g, b) > 96:
+                    count += 1
+        return count
+
+    def wait_colourful(self, x, y, width, height, seconds, least=10):
+        """Waits until the area shows at least `least` colourful sampled pixels; returns how
+        many, or 0 when the time ran out."""
+        deadline = time.monotonic() + seconds
+        while time.monotonic() < deadline:
+            count = self.colourful_pixels(x, y, width, height)
+            if count >= least:
+                return count
+            time.sleep(0.005)
+        return 0
+
     def is_painted(self, window):
         """Whether the window has drawn over the root background: one flush fills the whole
         window, so its top-left pixel tells."""
@@ -320,6 +366,12 @@ def main(argv):
         with Display() as display:
             print(*display.pixel(int(argv[2]), int(argv[3])))
         return 0
+    if len(argv) == 7 and argv[1] == "wait-colourful":
+        with Display() as display:
+            area = [int(value) for value in argv[2:6]]
+            count = display.wait_colourful(*area, float(argv[6]))
+            print(count)
+            return 0 if count else 1
     if len(argv) == 3 and argv[1] == "close":
         with Display() as display:
             display.request_close(int(argv[2], 0))

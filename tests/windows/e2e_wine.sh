@@ -1,0 +1,145 @@
+#!/usr/bin/env bash
+# The portable Windows build, unpacked from its zip and run under Wine in a private X server with
+# a window manager: the main window's inside, a sheet generated, typed into and graded (read off
+# the screen by its panel colours), a game played with real key events (right answers score: the
+# celebration shows and the end message counts them), and the end with exit code 0.
+#
+# Usage: e2e_wine.sh PATH-TO-numora-<version>-win64.zip      (WINEPREFIX must be set)
+# With E2E_SCREENSHOT=FILE.png it also saves the main window after grading (docs/screenshots/).
+set -euo pipefail
+
+zip="$(realpath "$1")"
+here="$(dirname "$0")"
+source "$here/wine_env.sh"
+source "$here/../../scripts/lib/xvfb.sh"
+
+RED="255 0 0"
+LIME="0 255 0"
+failure_shot="$PWD/e2e_wine-failure.png"
+rm -f "$failure_shot"
+
+step() { echo "e2e_wine: $*"; }
+fail() {
+    echo "e2e_wine: FAILED: $*" >&2
+    import -window root "$failure_shot" 2>/dev/null && echo "screenshot: $failure_shot" >&2
+    exit 1
+}
+
+# Row geometry of the main window: three columns of ten rows.
+column_box_left=(151 399 671)
+column_panel_left=(214 462 734)
+place_top=(42 89 135 180 226 272 318 363 409 455)
+box_centre() {
+    local c=$((($1 - 1) / 10)) p=$((($1 - 1) % 10))
+    echo "$((column_box_left[c] + 28)) $((place_top[p] + 11))"
+}
+panel_centre() {
+    local c=$((($1 - 1) / 10)) p=$((($1 - 1) % 10))
+    echo "$((column_panel_left[c] + 11)) $((place_top[p] + 11))"
+}
+type_into() { # x y text: replaces the text of the box at x, y
+    click "$1" "$2"
+    xdotool key --clearmodifiers End BackSpace BackSpace BackSpace BackSpace BackSpace
+    [ -z "$3" ] || xdotool type --delay 30 "$3"
+}
+expect_panel() { # row colour-name colour
+    local actual
+    actual=$(pixel $(panel_centre "$1"))
+    [ "$actual" = "$3" ] || fail "panel $1 should be $2 ($3) but is ($actual)"
+}
+property() { xprop -id "$1" "$2" 2>/dev/null || true; }
+
+xvfb_start
+trap 'wine_end_session; xvfb_cleanup' EXIT
+wm_start
+unpacked="$XVFB_DIR/unpacked"
+mkdir -p "$unpacked"
+(cd "$unpacked" && cmake -E tar xf "$zip")
+program=$(echo "$unpacked"/numora-*-win64/numora.exe)
+[ -f "$program" ] || fail "no numora.exe in $zip"
+
+# Only what the zip holds: no DLL folders on Wine's search path.
+app_start wine "$program"
+app_wait_window Numora || fail "no main window"
+main=$WIN_ID
+[ "$WIN_W $WIN_H" = "824 671" ] || fail "the main window's inside is ${WIN_W}x$WIN_H, not 824x671"
+step "main window $main, inside ${WIN_W}x$WIN_H"
+
+# Minimum 0 and maximum 0: every problem is 0+0= or 0-0=, its answer 0.
+type_into 179 509 0
+type_into 179 536 0
+click 164 592 # 出题
+expect_panel 1 red "$RED"
+declare -A answers=([1]=0 [2]=1 [3]=00 [11]=0 [20]=0 [30]=0)
+for row in "${!answers[@]}"; do
+    type_into $(box_centre "$row") "${answers[$row]}"
+done
+click 257 592 # 阅卷
+for ((row = 1; row <= 30; row++)); do
+    if [ "${answers[$row]-}" = 0 ]; then
+        expect_panel "$row" lime "$LIME"
+    else
+        expect_panel "$row" red "$RED"
+    fi
+done
+step "sheet generated and graded"
+if [ -n "${E2E_SCREENSHOT:-}" ]; then
+    xdotool mousemove 0 0 # no pointer over the window
+    import -window "$main" "$E2E_SCREENSHOT"
+fi
+
+# A game of 20 s with three problems falling at 100 ms a step, all of them 0+0= or 0-0=.
+type_into 567 509 100 # speed
+type_into 567 536 3   # count
+type_into 567 563 20  # time
+click 567 592         # 轻松一课
+app_wait_window Form2 "$main" || fail "the game window did not open"
+game=$WIN_ID
+step "game window $game"
+# Owned by the main window: transient for it, and no task-bar entry of its own.
+transient_for="$(property "$game" WM_TRANSIENT_FOR)"
+[[ "$transient_for" == *"$(printf '0x%x' "$main")"* ]] ||
+    fail "the game window is not transient for the main window: $transient_for"
+[[ "$(property "$game" _NET_WM_STATE)" == *_NET_WM_STATE_SKIP_TASKBAR* ]] ||
+    fail "the game window has a task-bar entry of its own"
+
+# The problems start above the window; after 2 s they have fallen into it.
+read -r game_x game_y game_w game_h <<<"$WIN_X $WIN_Y $WIN_W $WIN_H"
+sleep 2
+answer_and_see_celebration() { # keys...: types them and expects the celebration
+    "${X11_HELPER[@]}" wait-colourful "$game_x" "$game_y" "$game_w" "$game_h" 10 \
+        >"$XVFB_DIR/celebration" &
+    local watcher=$!
+    sleep 0.2
+    xdotool key --delay 60 "$@"
+    wait "$watcher" || fail "no celebration after the right answer typed with: $*"
+}
+[ "$("${X11_HELPER[@]}" wait-colourful "$game_x" "$game_y" "$game_w" "$game_h" 0.1 || true)" = 0 ] ||
+    fail "the game window shows colours before any answer"
+# The main keyboard's digit and Enter, then the keypad's (Num Lock on).
+answer_and_see_celebration 0 Return
+step "right answer with 0 and Enter: celebration"
+sleep 1.5
+xdotool key Num_Lock # Xvfb starts with Num Lock off
+answer_and_see_celebration KP_0 KP_Enter
+step "right answer with the keypad's 0 and Enter: celebration"
+# Both minus keys and Backspace (which erases nothing) build a wrong answer that scores nothing;
+# if the minus keys typed nothing, the "0" alone would score three more.
+xdotool key --delay 60 minus KP_Subtract BackSpace 0 Return
+
+# The end message counts the six right answers. Qt's message box copies its text with Ctrl+C.
+app_wait_window Numora "$main" "$game" || fail "no end message"
+box=$WIN_ID
+xdotool key ctrl+c
+sleep 0.5
+message=$(xclip -selection clipboard -o 2>/dev/null || true)
+[[ "$message" == *答对问题6* ]] || fail "the end message does not count 6 right answers: $message"
+step "end message: 答对问题6"
+xdotool key Return
+app_wait_gone "$box" || fail "Enter did not close the end message"
+
+WIN_ID=$main
+app_close || fail "the program did not end when its main window was closed"
+[ "$APP_STATUS" = 0 ] || fail "exit code $APP_STATUS"
+wine_end_session
+step "passed"
