@@ -13,7 +13,28 @@
 #include <cstdio>
 #include <optional>
 
+#ifdef Q_OS_WIN
+#include <windows.h>
+#endif
+
 namespace {
+
+// On Windows the program has no console of its own: its messages go to the console it was
+// started from, unless its output is already redirected to a file or a pipe.
+void UseStartingConsole()
+{
+#ifdef Q_OS_WIN
+    const auto redirected = [](DWORD handle) {
+        return GetFileType(GetStdHandle(handle)) != FILE_TYPE_UNKNOWN;
+    };
+    if (redirected(STD_OUTPUT_HANDLE) || redirected(STD_ERROR_HANDLE))
+        return;
+    if (AttachConsole(ATTACH_PARENT_PROCESS)) {
+        std::freopen("CONOUT$", "w", stdout);
+        std::freopen("CONOUT$", "w", stderr);
+    }
+#endif
+}
 
 constexpr int MaximumPages = 1000;
 constexpr int CommandLineError = 2;
@@ -179,6 +200,7 @@ bool IsWorksheetCommandLine(int argc, char* argv[])
 
 int RunWorksheetCommand(int argc, char* argv[])
 {
+    UseStartingConsole();
     QStringList arguments;
     for (int i = 1; i < argc; ++i)
         arguments.append(QString::fromLocal8Bit(argv[i]));
