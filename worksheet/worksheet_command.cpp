@@ -24,9 +24,8 @@ namespace {
 void UseStartingConsole()
 {
 #ifdef Q_OS_WIN
-    const auto redirected = [](DWORD handle) {
-        return GetFileType(GetStdHandle(handle)) != FILE_TYPE_UNKNOWN;
-    };
+    const auto redirected
+        = [](DWORD handle) { return GetFileType(GetStdHandle(handle)) != FILE_TYPE_UNKNOWN; };
     if (redirected(STD_OUTPUT_HANDLE) || redirected(STD_ERROR_HANDLE))
         return;
     if (AttachConsole(ATTACH_PARENT_PROCESS)) {
