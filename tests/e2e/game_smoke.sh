@@ -8,6 +8,7 @@ set -euo pipefail
 
 program=$(realpath "$1")
 source "$(dirname "$0")/../../scripts/lib/xvfb.sh"
+source "$(dirname "$0")/../../scripts/lib/main_window.sh"
 
 step() { echo "game_smoke: $*"; }
 fail() { echo "game_smoke: FAILED: $*" >&2; exit 1; }
@@ -18,11 +19,8 @@ app_wait_window Numora || fail "no main window"
 main=$WIN_ID
 step "main window $main"
 
-# The time box, then "轻松一课" (inside coordinates of the main window).
-click 567 563
-xdotool key End BackSpace BackSpace BackSpace BackSpace BackSpace BackSpace
-xdotool type --delay 50 "3"
-click 567 592
+set_setting time 3
+press game
 
 app_wait_window Form2 || fail "the game window did not open"
 game=$WIN_ID

@@ -10,6 +10,7 @@ set -euo pipefail
 
 program=$(realpath "$1")
 source "$(dirname "$0")/../../scripts/lib/xvfb.sh"
+source "$(dirname "$0")/../../scripts/lib/main_window.sh"
 
 step() { echo "game_window_owned: $*"; }
 fail() { echo "game_window_owned: FAILED: $*" >&2; exit 1; }
@@ -70,7 +71,7 @@ main_y=$WIN_Y
 main_h=$WIN_H
 step "main window $main"
 
-click 567 592 # "轻松一课"
+press game
 app_wait_window Form2 || fail "the game window did not open"
 game=$WIN_ID
 step "game window $game"
@@ -105,7 +106,7 @@ step "after a click on the main window the game window is still in front of it"
 "${X11_HELPER[@]}" close "$game"
 app_wait_gone "$game" || fail "the close request did not hide the game window"
 kill -0 "$APP_PID" || fail "closing the game window ended the program"
-WIN_ID=$main WIN_X=$main_x WIN_Y=$main_y click 567 592
+WIN_ID=$main WIN_X=$main_x WIN_Y=$main_y press game
 app_wait_window Form2 || fail "the game window did not open again"
 game=$WIN_ID # Qt may give the window a new X window when it shows it again
 expect_owned

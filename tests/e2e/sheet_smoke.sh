@@ -8,6 +8,7 @@ set -euo pipefail
 
 program="$(realpath "$1")"
 source "$(dirname "$0")/../../scripts/lib/xvfb.sh"
+source "$(dirname "$0")/../../scripts/lib/main_window.sh"
 
 RED="255 0 0"
 LIME="0 255 0"
@@ -21,32 +22,9 @@ fail() {
     exit 1
 }
 
-# Row geometry of the main window: three columns of ten rows.
-column_box_left=(151 399 671)
-column_panel_left=(214 462 734)
-place_top=(42 89 135 180 226 272 318 363 409 455)
-
-box_centre() { # row -> "x y" of the answer box's centre
-    local c=$((($1 - 1) / 10)) p=$((($1 - 1) % 10))
-    echo "$((column_box_left[c] + 28)) $((place_top[p] + 11))"
-}
-
-panel_centre() {
-    local c=$((($1 - 1) / 10)) p=$((($1 - 1) % 10))
-    echo "$((column_panel_left[c] + 11)) $((place_top[p] + 11))"
-}
-
-# Clicks into a box at X, Y and replaces its text; an empty TEXT only clears it.
-type_into() {
-    local x=$1 y=$2 text=$3
-    click "$x" "$y"
-    xdotool key --clearmodifiers End BackSpace BackSpace BackSpace BackSpace BackSpace
-    [ -z "$text" ] || xdotool type --delay 20 "$text"
-}
-
 expect_panel() { # row colour-name colour
     local actual
-    actual=$(pixel $(panel_centre "$1"))
+    actual=$(panel_colour "$1")
     [ "$actual" = "$3" ] || fail "panel $1 should be $2 ($3) but is ($actual)"
 }
 
@@ -56,9 +34,9 @@ app_wait_window Numora
 [ "$WIN_W $WIN_H" = "824 671" ] || fail "the window's inside is ${WIN_W}x$WIN_H, not 824x671"
 
 # Minimum 0 and maximum 0: every operand is 0, so every problem is 0+0= or 0-0= and its answer 0.
-type_into 179 509 0 # minimum box
-type_into 179 536 0 # maximum box
-click 164 592        # 出题
+set_setting min 0
+set_setting max 0
+press generate
 
 expect_panel 1 red "$RED"
 
@@ -66,9 +44,9 @@ expect_panel 1 red "$RED"
 # empty box. The rows not listed stay empty.
 declare -A answers=([1]=0 [2]=1 [3]=00 [4]="" [11]=0 [15]=7 [20]=0 [21]=0 [29]=10 [30]=0)
 for row in "${!answers[@]}"; do
-    type_into $(box_centre "$row") "${answers[$row]}"
+    set_answer "$row" "${answers[$row]}"
 done
-click 257 592 # 阅卷
+press grade
 
 for ((row = 1; row <= 30; row++)); do
     if [ "${answers[$row]-}" = 0 ]; then

@@ -12,6 +12,7 @@ zip="$(realpath "$1")"
 here="$(dirname "$0")"
 source "$here/wine_env.sh"
 source "$here/../../scripts/lib/xvfb.sh"
+source "$here/../../scripts/lib/main_window.sh"
 
 RED="255 0 0"
 LIME="0 255 0"
@@ -25,26 +26,9 @@ fail() {
     exit 1
 }
 
-# Row geometry of the main window: three columns of ten rows.
-column_box_left=(151 399 671)
-column_panel_left=(214 462 734)
-place_top=(42 89 135 180 226 272 318 363 409 455)
-box_centre() {
-    local c=$((($1 - 1) / 10)) p=$((($1 - 1) % 10))
-    echo "$((column_box_left[c] + 28)) $((place_top[p] + 11))"
-}
-panel_centre() {
-    local c=$((($1 - 1) / 10)) p=$((($1 - 1) % 10))
-    echo "$((column_panel_left[c] + 11)) $((place_top[p] + 11))"
-}
-type_into() { # x y text: replaces the text of the box at x, y
-    click "$1" "$2"
-    xdotool key --clearmodifiers End BackSpace BackSpace BackSpace BackSpace BackSpace
-    [ -z "$3" ] || xdotool type --delay 30 "$3"
-}
 expect_panel() { # row colour-name colour
     local actual
-    actual=$(pixel $(panel_centre "$1"))
+    actual=$(panel_colour "$1")
     [ "$actual" = "$3" ] || fail "panel $1 should be $2 ($3) but is ($actual)"
 }
 property() { xprop -id "$1" "$2" 2>/dev/null || true; }
@@ -66,15 +50,15 @@ main=$WIN_ID
 step "main window $main, inside ${WIN_W}x$WIN_H"
 
 # Minimum 0 and maximum 0: every problem is 0+0= or 0-0=, its answer 0.
-type_into 179 509 0
-type_into 179 536 0
-click 164 592 # 出题
+set_setting min 0
+set_setting max 0
+press generate
 expect_panel 1 red "$RED"
 declare -A answers=([1]=0 [2]=1 [3]=00 [11]=0 [20]=0 [30]=0)
 for row in "${!answers[@]}"; do
-    type_into $(box_centre "$row") "${answers[$row]}"
+    set_answer "$row" "${answers[$row]}"
 done
-click 257 592 # 阅卷
+press grade
 for ((row = 1; row <= 30; row++)); do
     if [ "${answers[$row]-}" = 0 ]; then
         expect_panel "$row" lime "$LIME"
@@ -89,10 +73,10 @@ if [ -n "${E2E_SCREENSHOT:-}" ]; then
 fi
 
 # A game of 20 s with three problems falling at 100 ms a step, all of them 0+0= or 0-0=.
-type_into 567 509 100 # speed
-type_into 567 536 3   # count
-type_into 567 563 20  # time
-click 567 592         # 轻松一课
+set_setting speed 100
+set_setting count 3
+set_setting time 20
+press game
 app_wait_window Form2 "$main" || fail "the game window did not open"
 game=$WIN_ID
 step "game window $game"
