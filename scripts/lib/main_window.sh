@@ -7,6 +7,11 @@
 #   set_answer ROW TEXT   replaces the text of row ROW's answer box (rows 1 to 30)
 #   panel_colour ROW      prints "R G B" from the middle of row ROW's indicator panel
 #   replace_text X Y TEXT clicks into the box at X, Y and replaces its text, however long
+#   check_zero_sheet ROW=TEXT...
+#                         sets both operand bounds to 0, so every problem is 0+0= or 0-0= and its
+#                         answer 0; generates, types the answers given, grades, and reads every
+#                         panel: lime where the answer is "0", red elsewhere. A wrong panel is
+#                         reported on standard error and returns 1
 #
 # MAIN_WINDOW_SCALE (1 unless set) is the device pixel ratio the program draws at.
 
@@ -52,4 +57,26 @@ panel_colour() {
     local x y
     read -r x y <<<"$(answer_box_middle "$1")"
     pixel $(((x + 46) * MAIN_WINDOW_SCALE)) $((y * MAIN_WINDOW_SCALE))
+}
+
+check_zero_sheet() {
+    set_setting min 0
+    set_setting max 0
+    press generate
+    local -A answers=()
+    local pair row expected actual
+    for pair in "$@"; do
+        answers[${pair%%=*}]=${pair#*=}
+        set_answer "${pair%%=*}" "${pair#*=}"
+    done
+    press grade
+    for ((row = 1; row <= 30; row++)); do
+        expected="255 0 0"
+        [ "${answers[$row]-}" != 0 ] || expected="0 255 0"
+        actual=$(panel_colour "$row")
+        if [ "$actual" != "$expected" ]; then
+            echo "panel $row should be ($expected) but is ($actual)" >&2
+            return 1
+        fi
+    done
 }

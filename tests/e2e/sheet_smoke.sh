@@ -10,8 +10,6 @@ program="$(realpath "$1")"
 source "$(dirname "$0")/../../scripts/lib/xvfb.sh"
 source "$(dirname "$0")/../../scripts/lib/main_window.sh"
 
-RED="255 0 0"
-LIME="0 255 0"
 # Where a failing run leaves its screenshot: the test's working folder.
 failure_shot="$PWD/sheet_smoke-failure.png"
 rm -f "$failure_shot"
@@ -22,39 +20,14 @@ fail() {
     exit 1
 }
 
-expect_panel() { # row colour-name colour
-    local actual
-    actual=$(panel_colour "$1")
-    [ "$actual" = "$3" ] || fail "panel $1 should be $2 ($3) but is ($actual)"
-}
-
 xvfb_start
 app_start "$program"
 app_wait_window Numora
 [ "$WIN_W $WIN_H" = "824 671" ] || fail "the window's inside is ${WIN_W}x$WIN_H, not 824x671"
 
-# Minimum 0 and maximum 0: every operand is 0, so every problem is 0+0= or 0-0= and its answer 0.
-set_setting min 0
-set_setting max 0
-press generate
-
-expect_panel 1 red "$RED"
-
-# Row -> typed answer: right ones, wrong ones (the answer compares as text, so 00 is wrong), and an
-# empty box. The rows not listed stay empty.
-declare -A answers=([1]=0 [2]=1 [3]=00 [4]="" [11]=0 [15]=7 [20]=0 [21]=0 [29]=10 [30]=0)
-for row in "${!answers[@]}"; do
-    set_answer "$row" "${answers[$row]}"
-done
-press grade
-
-for ((row = 1; row <= 30; row++)); do
-    if [ "${answers[$row]-}" = 0 ]; then
-        expect_panel "$row" lime "$LIME"
-    else
-        expect_panel "$row" red "$RED"
-    fi
-done
+# Right answers, wrong ones (the answer compares as text, so 00 is wrong) and an empty box; the
+# rows not listed stay empty.
+check_zero_sheet 1=0 2=1 3=00 4= 11=0 15=7 20=0 21=0 29=10 30=0 || fail "the graded sheet is wrong"
 
 app_close || fail "closing the window did not end the program"
 [ "$APP_STATUS" = 0 ] || fail "the program ended with exit code $APP_STATUS"

@@ -14,8 +14,6 @@ source "$here/wine_env.sh"
 source "$here/../../scripts/lib/xvfb.sh"
 source "$here/../../scripts/lib/main_window.sh"
 
-RED="255 0 0"
-LIME="0 255 0"
 failure_shot="$PWD/e2e_wine-failure.png"
 rm -f "$failure_shot"
 
@@ -26,11 +24,6 @@ fail() {
     exit 1
 }
 
-expect_panel() { # row colour-name colour
-    local actual
-    actual=$(panel_colour "$1")
-    [ "$actual" = "$3" ] || fail "panel $1 should be $2 ($3) but is ($actual)"
-}
 property() { xprop -id "$1" "$2" 2>/dev/null || true; }
 
 xvfb_start
@@ -49,23 +42,7 @@ main=$WIN_ID
 [ "$WIN_W $WIN_H" = "824 671" ] || fail "the main window's inside is ${WIN_W}x$WIN_H, not 824x671"
 step "main window $main, inside ${WIN_W}x$WIN_H"
 
-# Minimum 0 and maximum 0: every problem is 0+0= or 0-0=, its answer 0.
-set_setting min 0
-set_setting max 0
-press generate
-expect_panel 1 red "$RED"
-declare -A answers=([1]=0 [2]=1 [3]=00 [11]=0 [20]=0 [30]=0)
-for row in "${!answers[@]}"; do
-    set_answer "$row" "${answers[$row]}"
-done
-press grade
-for ((row = 1; row <= 30; row++)); do
-    if [ "${answers[$row]-}" = 0 ]; then
-        expect_panel "$row" lime "$LIME"
-    else
-        expect_panel "$row" red "$RED"
-    fi
-done
+check_zero_sheet 1=0 2=1 3=00 11=0 20=0 30=0 || fail "the graded sheet is wrong"
 step "sheet generated and graded"
 if [ -n "${E2E_SCREENSHOT:-}" ]; then
     xdotool mousemove 0 0 # no pointer over the window
