@@ -1,6 +1,7 @@
 #include "app/application_title.h"
 #include "app/decimal_separator.h"
 #include "app/message_box_dialogs.h"
+#include "app/window_font.h"
 #include "core/core.h"
 #include "game/tform2.h"
 #include "sheet/tform1.h"
@@ -14,6 +15,9 @@ int main(int argc, char* argv[])
     const QString title = ApplicationTitle(QApplication::applicationFilePath());
     QApplication::setApplicationName(title);
     QGuiApplication::setDesktopFileName(QStringLiteral("io.github.numora.Numora"));
+    // Before any window: the texts take their glyphs from the font the program carries rather
+    // than from a search through the system's fonts.
+    LoadCarriedFont();
 
     // The title bar and task bar need only the small sizes; the large ones are for the installed
     // icon theme, and decoding them would slow the start.

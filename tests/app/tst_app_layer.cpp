@@ -2,14 +2,19 @@
 #include "app/decimal_separator.h"
 #include "app/handler_guard.h"
 #include "app/message_box_dialogs.h"
+#include "app/window_font.h"
 #include "app/window_placement.h"
 #include "core/core.h"
 #include "tests/support/recording_dialogs.h"
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QFontDatabase>
+#include <QGlyphRun>
 #include <QMessageBox>
+#include <QRawFont>
 #include <QTest>
+#include <QTextLayout>
 #include <QTimer>
 
 class TestAppLayer : public QObject
@@ -138,6 +143,29 @@ private slots:
         QCOMPARE(boxesAtOnce, 1);
         QCOMPARE(seen, (QStringList { "Numora|Division by zero.", "Numora|答对问题5" }));
         QVERIFY(!dialogs.isBoxOpen());
+    }
+
+    // The windows take their Chinese characters, and where Tahoma is missing all of them, from
+    // the carried font. Its character map holds the program's characters and none that merely
+    // share their glyphs in Noto (一 and the radical ⼀), so copied text reads as written.
+    void carriedFontDrawsTheTexts()
+    {
+        QVERIFY(LoadCarriedFont());
+        QVERIFY(LoadCarriedFont());
+        QVERIFY(QFontDatabase::families().contains(CarriedFontFamily()));
+        QVERIFY(QApplication::font().families().contains(CarriedFontFamily()));
+
+        QTextLayout layout(
+            QStringLiteral("轻松一课 题目数量（<10）: 0123456789+-*/=."), WindowFont(13));
+        layout.beginLayout();
+        layout.createLine();
+        layout.endLayout();
+        const QList<QGlyphRun> runs = layout.glyphRuns();
+        QCOMPARE(runs.size(), 1);
+        const QRawFont font = runs.front().rawFont();
+        QCOMPARE(font.familyName(), CarriedFontFamily());
+        QVERIFY(font.supportsCharacter(QChar(0x4E00)));
+        QVERIFY(!font.supportsCharacter(QChar(0x2F00)));
     }
 };
 

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs the build into a scratch prefix and checks what a desktop needs from it: the program,
 # the desktop file, the icon at every size and the metainfo, all under one application id, with
-# both validators passing and the metainfo's newest release matching the project's version.
+# both validators passing and the metainfo's newest release matching the project's version; and
+# the licence of the font the program carries.
 #
 # Usage: install_tree.sh BUILD_DIR PROJECT_VERSION
 set -euo pipefail
@@ -23,6 +24,7 @@ expected=(
     usr/bin/numora
     "usr/share/applications/$id.desktop"
     "usr/share/metainfo/$id.metainfo.xml"
+    usr/share/doc/numora/numora-cjk-font-licence.txt
 )
 for size in 16 24 32 48 128 256; do
     expected+=("usr/share/icons/hicolor/${size}x$size/apps/$id.png")
