@@ -1,5 +1,7 @@
 #include "app/message_box_dialogs.h"
 
+#include "app/window_font.h"
+
 #include <QApplication>
 #include <QPointer>
 
@@ -40,6 +42,7 @@ void MessageBoxDialogs::exec(QMessageBox::Icon icon, const QString& text)
         QPointer<QMessageBox> box
             = new QMessageBox(icon, m_title, next, QMessageBox::Ok, QApplication::activeWindow());
         box->setEscapeButton(QMessageBox::Ok);
+        box->setFont(WithCarriedFont(box->font()));
         box->exec();
         delete box;
         if (m_waitingMessages.isEmpty())

@@ -1,7 +1,7 @@
 #include "app/window_font.h"
 
-#include <QApplication>
 #include <QFontDatabase>
+#include <QFontInfo>
 #include <QStringList>
 
 QString CarriedFontFamily()
@@ -11,19 +11,18 @@ QString CarriedFontFamily()
 
 bool LoadCarriedFont()
 {
-    static const bool loaded = [] {
-        if (QFontDatabase::addApplicationFont(QStringLiteral(":/fonts/numora-cjk.otf")) < 0)
-            return false;
-        QFont font = QApplication::font();
-        QStringList families = font.families();
-        if (families.isEmpty())
-            families.append(font.family());
-        families.append(CarriedFontFamily());
-        font.setFamilies(families);
-        QApplication::setFont(font);
-        return true;
-    }();
+    static const bool loaded
+        = QFontDatabase::addApplicationFont(QStringLiteral(":/fonts/numora-cjk.otf")) >= 0;
     return loaded;
+}
+
+QFont WithCarriedFont(QFont font)
+{
+    LoadCarriedFont();
+    // The family the font resolves to, not a generic name such as "Sans Serif": Qt would take
+    // the carried font's Latin glyphs over a generic name's font.
+    font.setFamilies({ QFontInfo(font).family(), CarriedFontFamily() });
+    return font;
 }
 
 QFont WindowFont(int pixelSize)

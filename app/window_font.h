@@ -8,10 +8,13 @@
 /// its own so that it never stands in for the system's fonts.
 QString CarriedFontFamily();
 
-/// Registers the carried font and adds it to the application font's families, so that message
-/// boxes take the Chinese characters from it too. Only the first call does anything; returns
-/// whether the font is registered.
+/// Registers the carried font. Only the first call does anything; returns whether the font is
+/// registered.
 bool LoadCarriedFont();
+
+/// `font` with the carried font behind it, for texts drawn in the platform's own font (message
+/// boxes): their Latin text keeps that font, their Chinese characters come from the carried one.
+QFont WithCarriedFont(QFont font);
 
 /// Tahoma at `pixelSize` pixels. Tahoma has no Chinese characters (and may be missing): the
 /// texts take theirs from the carried font, and a character it lacks comes from the system's

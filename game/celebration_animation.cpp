@@ -11,7 +11,11 @@ CelebrationAnimation::CelebrationAnimation(QLabel* view, QString fileName, QObje
     : QObject(parent)
     , m_view(view)
     , m_fileName(std::move(fileName))
-{ }
+{
+    // Every frame covers the whole picture, and the picture fills the view: nothing beneath it
+    // needs painting while it is shown.
+    m_view->setAttribute(Qt::WA_OpaquePaintEvent);
+}
 
 QMovie& CelebrationAnimation::movie()
 {
@@ -33,11 +37,22 @@ QMovie& CelebrationAnimation::movie()
 void CelebrationAnimation::showFrame()
 {
     // Each frame is scaled smoothly to the view's size in device pixels, so that the picture
-    // stays sharp on dense screens, and fills the view without keeping its proportions.
+    // stays sharp on dense screens, and fills the view without keeping its proportions. Smooth
+    // scaling is the dearest part of a frame, so each frame is scaled once for a given size.
     const qreal ratio = m_view->devicePixelRatioF();
-    QPixmap frame = m_movie->currentPixmap().scaled(
-        m_view->size() * ratio, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    frame.setDevicePixelRatio(ratio);
+    const QSize size = m_view->size() * ratio;
+    if (size != m_scaledSize || ratio != m_scaledRatio) {
+        m_scaledFrames.clear();
+        m_scaledSize = size;
+        m_scaledRatio = ratio;
+    }
+    const int number = m_movie->currentFrameNumber();
+    QPixmap& frame = m_scaledFrames[number];
+    if (frame.isNull()) {
+        frame = m_movie->currentPixmap().scaled(
+            size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        frame.setDevicePixelRatio(ratio);
+    }
     m_view->setPixmap(frame);
 }
 

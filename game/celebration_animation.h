@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QHash>
 #include <QObject>
+#include <QPixmap>
+#include <QSize>
 
 class QLabel;
 class QMovie;
@@ -48,6 +51,10 @@ private:
     QLabel* m_view = nullptr;
     QString m_fileName;
     QMovie* m_movie = nullptr;
+    // The frames already shown, by number, scaled to m_scaledSize device pixels.
+    QHash<int, QPixmap> m_scaledFrames;
+    QSize m_scaledSize;
+    qreal m_scaledRatio = 0;
     int m_frameDelayMs = 0;
     int m_speed = 100;
     bool m_animating = false;

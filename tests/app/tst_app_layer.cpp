@@ -10,6 +10,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QFontDatabase>
+#include <QFontInfo>
 #include <QGlyphRun>
 #include <QMessageBox>
 #include <QRawFont>
@@ -153,7 +154,10 @@ private slots:
         QVERIFY(LoadCarriedFont());
         QVERIFY(LoadCarriedFont());
         QVERIFY(QFontDatabase::families().contains(CarriedFontFamily()));
-        QVERIFY(QApplication::font().families().contains(CarriedFontFamily()));
+        const QFont boxFont = WithCarriedFont(QApplication::font());
+        QCOMPARE(boxFont.families().size(), 2);
+        QCOMPARE(boxFont.families().front(), QFontInfo(QApplication::font()).family());
+        QCOMPARE(boxFont.families().back(), CarriedFontFamily());
 
         QTextLayout layout(
             QStringLiteral("轻松一课 题目数量（<10）: 0123456789+-*/=."), WindowFont(13));
