@@ -1,3 +1,4 @@
+#include "app/after_first_paint.h"
 #include "app/application_title.h"
 #include "app/decimal_separator.h"
 #include "app/message_box_dialogs.h"
@@ -8,6 +9,8 @@
 
 #include <QApplication>
 #include <QIcon>
+
+#include <memory>
 
 int main(int argc, char* argv[])
 {
@@ -31,10 +34,17 @@ int main(int argc, char* argv[])
     const std::string decimalSeparator = DecimalSeparator();
 
     // The main window comes first and owns the game window, which stays in front of it and has
-    // no task-bar button of its own.
+    // no task-bar button of its own. The game window is made, hidden, once the main window has
+    // painted, which need not wait for it; a game started before then makes it at once.
     TForm1 form1(random, dialogs, decimalSeparator);
-    TForm2 form2(&form1, form1, random, dialogs, decimalSeparator);
-    form1.setGameStarter([&form2] { form2.startGame(); });
+    std::unique_ptr<TForm2> form2;
+    const auto gameWindow = [&]() -> TForm2& {
+        if (!form2)
+            form2 = std::make_unique<TForm2>(&form1, form1, random, dialogs, decimalSeparator);
+        return *form2;
+    };
+    form1.setGameStarter([&gameWindow] { gameWindow().startGame(); });
+    new AfterFirstPaint(&form1, [&gameWindow] { gameWindow(); });
 
     form1.show();
     return application.exec();

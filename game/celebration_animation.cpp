@@ -52,7 +52,15 @@ void CelebrationAnimation::showFrame()
         frame = m_movie->currentPixmap().scaled(
             size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
         frame.setDevicePixelRatio(ratio);
+        // The picture repeats each of its pictures over several frames: a frame like the one
+        // before it shares that frame's pixmap, and so repaints nothing.
+        const auto previous = m_scaledFrames.constFind(number - 1);
+        if (previous != m_scaledFrames.constEnd() && previous->toImage() == frame.toImage())
+            frame = *previous;
     }
+    if (frame.cacheKey() == m_shownKey)
+        return;
+    m_shownKey = frame.cacheKey();
     m_view->setPixmap(frame);
 }
 

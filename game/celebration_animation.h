@@ -55,6 +55,7 @@ private:
     QHash<int, QPixmap> m_scaledFrames;
     QSize m_scaledSize;
     qreal m_scaledRatio = 0;
+    qint64 m_shownKey = 0; // the cache key of the pixmap the view shows
     int m_frameDelayMs = 0;
     int m_speed = 100;
     bool m_animating = false;
