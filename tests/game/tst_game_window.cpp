@@ -364,10 +364,14 @@ private slots:
         m_form->startGame();
         type("2");
         press(vk::Enter);
-        QCOMPARE(m_form->celebration().movieSpeed(), 843); // 270 ms * 100 / 843 = 32 ms
         CelebrationAnimation& celebration = m_form->celebration();
+        QCOMPARE(celebration.frameDuration(), 32);
         QCOMPARE(celebration.currentFrame(), 0);
-        QTRY_VERIFY(celebration.currentFrame() >= 2);
+        const qint64 firstPicture = picture()->pixmap().cacheKey();
+        QVERIFY(!picture()->pixmap().isNull());
+        // The first picture lasts four frames; then the view shows the next one.
+        QTRY_VERIFY(picture()->pixmap().cacheKey() != firstPicture);
+        QVERIFY(celebration.currentFrame() >= 4);
         const int frame = celebration.currentFrame();
         type("4");
         press(vk::Enter);
@@ -385,6 +389,7 @@ private slots:
         press(vk::Enter);
         QVERIFY(celebration.isAnimating());
         QCOMPARE(celebration.currentFrame(), 0);
+        QCOMPARE(picture()->pixmap().cacheKey(), firstPicture);
     }
 };
 
