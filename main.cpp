@@ -5,6 +5,7 @@
 #include "app/window_font.h"
 #include "core/core.h"
 #include "game/tform2.h"
+#include "sheet/sheet_layout.h"
 #include "sheet/tform1.h"
 
 #include <QApplication>
@@ -23,11 +24,14 @@ int main(int argc, char* argv[])
     LoadCarriedFont();
 
     // The title bar and task bar need only the small sizes; the large ones are for the installed
-    // icon theme, and decoding them would slow the start.
-    QIcon icon;
-    for (int size : { 16, 24, 32, 48 })
-        icon.addFile(QStringLiteral(":/icon-%1.png").arg(size), QSize(size, size));
-    QApplication::setWindowIcon(icon);
+    // icon theme, and decoding them would slow the start. The window system takes the icon as
+    // well once the window is on the screen, so it is decoded after the first paint.
+    const auto setIcon = [] {
+        QIcon icon;
+        for (int size : { 16, 24, 32, 48 })
+            icon.addFile(QStringLiteral(":/icon-%1.png").arg(size), QSize(size, size));
+        QApplication::setWindowIcon(icon);
+    };
 
     numora::ClockSeededRandom random;
     MessageBoxDialogs dialogs(title);
@@ -36,7 +40,12 @@ int main(int argc, char* argv[])
     // The main window comes first and owns the game window, which stays in front of it and has
     // no task-bar button of its own. The game window is made, hidden, once the main window has
     // painted, which need not wait for it; a game started before then makes it at once.
+    // Its boxes lay their empty text out in the application font while they are made, before they
+    // take the window's: made under the window's font, they load no other font.
+    const QFont platformFont = QApplication::font();
+    QApplication::setFont(WindowFont(sheet_layout::WindowFontPixels));
     TForm1 form1(random, dialogs, decimalSeparator);
+    QApplication::setFont(platformFont);
     std::unique_ptr<TForm2> form2;
     const auto gameWindow = [&]() -> TForm2& {
         if (!form2)
@@ -44,7 +53,10 @@ int main(int argc, char* argv[])
         return *form2;
     };
     form1.setGameStarter([&gameWindow] { gameWindow().startGame(); });
-    new AfterFirstPaint(&form1, [&gameWindow] { gameWindow(); });
+    new AfterFirstPaint(&form1, [&setIcon, &gameWindow] {
+        setIcon();
+        gameWindow();
+    });
 
     form1.show();
     return application.exec();
