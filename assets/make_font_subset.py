@@ -16,8 +16,8 @@ document drawn with the subset must read as the program wrote it.
     assets/make_font_subset.py --check   fails when the committed font's characters differ from
                                          those the sources need (needs python3-fonttools only)
 
-New texts are picked up without editing this script: every .cpp and .h file under the folders
-below is read, including folders added later to that list's pattern.
+New texts are picked up without editing this script: every .cpp and .h file under app/, sheet/,
+game/ and worksheet/ (where it exists) is read, and main.cpp.
 """
 
 import argparse
