@@ -1,13 +1,18 @@
+#include "app/after_first_paint.h"
 #include "app/application_title.h"
 #include "app/decimal_separator.h"
 #include "app/message_box_dialogs.h"
+#include "app/window_font.h"
 #include "core/core.h"
 #include "game/tform2.h"
+#include "sheet/sheet_layout.h"
 #include "sheet/tform1.h"
 #include "worksheet/worksheet_command.h"
 
 #include <QApplication>
 #include <QIcon>
+
+#include <memory>
 
 int main(int argc, char* argv[])
 {
@@ -19,23 +24,44 @@ int main(int argc, char* argv[])
     const QString title = ApplicationTitle(QApplication::applicationFilePath());
     QApplication::setApplicationName(title);
     QGuiApplication::setDesktopFileName(QStringLiteral(NUMORA_APP_ID));
+    // Before any window: the texts take their glyphs from the font the program carries rather
+    // than from a search through the system's fonts.
+    LoadCarriedFont();
 
     // The title bar and task bar need only the small sizes; the large ones are for the installed
-    // icon theme, and decoding them would slow the start.
-    QIcon icon;
-    for (int size : { 16, 24, 32, 48 })
-        icon.addFile(QStringLiteral(":/icon-%1.png").arg(size), QSize(size, size));
-    QApplication::setWindowIcon(icon);
+    // icon theme, and decoding them would slow the start. The window system takes the icon as
+    // well once the window is on the screen, so it is decoded after the first paint.
+    const auto setIcon = [] {
+        QIcon icon;
+        for (int size : { 16, 24, 32, 48 })
+            icon.addFile(QStringLiteral(":/icon-%1.png").arg(size), QSize(size, size));
+        QApplication::setWindowIcon(icon);
+    };
 
     numora::ClockSeededRandom random;
     MessageBoxDialogs dialogs(title);
     const std::string decimalSeparator = DecimalSeparator();
 
     // The main window comes first and owns the game window, which stays in front of it and has
-    // no task-bar button of its own.
+    // no task-bar button of its own. The game window is made, hidden, once the main window has
+    // painted, which need not wait for it; a game started before then makes it at once.
+    // Its boxes lay their empty text out in the application font while they are made, before they
+    // take the window's: made under the window's font, they load no other font.
+    const QFont platformFont = QApplication::font();
+    QApplication::setFont(WindowFont(sheet_layout::WindowFontPixels));
     TForm1 form1(random, dialogs, decimalSeparator);
-    TForm2 form2(&form1, form1, random, dialogs, decimalSeparator);
-    form1.setGameStarter([&form2] { form2.startGame(); });
+    QApplication::setFont(platformFont);
+    std::unique_ptr<TForm2> form2;
+    const auto gameWindow = [&]() -> TForm2& {
+        if (!form2)
+            form2 = std::make_unique<TForm2>(&form1, form1, random, dialogs, decimalSeparator);
+        return *form2;
+    };
+    form1.setGameStarter([&gameWindow] { gameWindow().startGame(); });
+    new AfterFirstPaint(&form1, [&setIcon, &gameWindow] {
+        setIcon();
+        gameWindow();
+    });
 
     form1.show();
     return application.exec();

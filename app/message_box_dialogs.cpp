@@ -1,5 +1,7 @@
 #include "app/message_box_dialogs.h"
 
+#include "app/window_font.h"
+
 #include <QApplication>
 #include <QPointer>
 
@@ -48,6 +50,7 @@ void MessageBoxDialogs::exec(QMessageBox::Icon icon, const QString& text)
         // A setting's text such as <b>5</b> is shown as typed, never read as markup.
         box->setTextFormat(Qt::PlainText);
         box->setEscapeButton(QMessageBox::Ok);
+        box->setFont(WithCarriedFont(box->font()));
         box->exec();
         delete box;
         if (m_waitingMessages.isEmpty())

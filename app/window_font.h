@@ -1,7 +1,22 @@
 #pragma once
 
 #include <QFont>
+#include <QString>
+
+/// The family of the font the program carries for its Chinese texts: a subset of Noto Sans CJK
+/// SC holding the characters the program can show (assets/make_font_subset.py), under a name of
+/// its own so that it never stands in for the system's fonts.
+QString CarriedFontFamily();
+
+/// Registers the carried font. Only the first call does anything; returns whether the font is
+/// registered.
+bool LoadCarriedFont();
+
+/// `font` with the carried font behind it, for texts drawn in the platform's own font (message
+/// boxes): their Latin text keeps that font, their Chinese characters come from the carried one.
+QFont WithCarriedFont(QFont font);
 
 /// Tahoma at `pixelSize` pixels. Tahoma has no Chinese characters (and may be missing): the
-/// captions take theirs from Noto Sans CJK SC.
+/// texts take theirs from the carried font, and a character it lacks comes from the system's
+/// fonts, Noto Sans CJK SC first.
 QFont WindowFont(int pixelSize);

@@ -1,9 +1,9 @@
 #include "game/celebration_animation.h"
 
+#include <QImage>
 #include <QImageReader>
 #include <QLabel>
-#include <QMovie>
-#include <QPixmap>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -11,41 +11,65 @@ CelebrationAnimation::CelebrationAnimation(QLabel* view, QString fileName, QObje
     : QObject(parent)
     , m_view(view)
     , m_fileName(std::move(fileName))
-{ }
-
-QMovie& CelebrationAnimation::movie()
+    , m_timer(new QTimer(this))
 {
-    if (m_movie)
-        return *m_movie;
-    const QByteArray format("gif");
-    // QMovie reports delays already scaled by its speed; read the stored one from the file.
-    QImageReader reader(m_fileName, format);
-    if (!reader.read().isNull())
-        m_frameDelayMs = reader.nextImageDelay();
-    m_movie = new QMovie(m_fileName, format, this);
-    // Decoding each frame once keeps the repeated showings cheap.
-    m_movie->setCacheMode(QMovie::CacheAll);
-    connect(m_movie, &QMovie::frameChanged, this, &CelebrationAnimation::showFrame);
-    applySpeed();
-    return *m_movie;
+    // Every frame covers the whole picture, and the picture fills the view: nothing beneath it
+    // needs painting while it is shown.
+    m_view->setAttribute(Qt::WA_OpaquePaintEvent);
+    m_timer->setSingleShot(true);
+    m_timer->setTimerType(Qt::PreciseTimer);
+    connect(m_timer, &QTimer::timeout, this, &CelebrationAnimation::showCurrentFrame);
 }
 
-void CelebrationAnimation::showFrame()
+void CelebrationAnimation::load()
+{
+    if (m_loaded)
+        return;
+    m_loaded = true;
+    QImageReader reader(m_fileName, QByteArrayLiteral("gif"));
+    m_frameCount = std::max(reader.imageCount(), 1);
+    // Every frame of the picture has the same delay, known once the first frame is read.
+    if (!reader.read().isNull())
+        m_frameDelayMs = reader.nextImageDelay();
+    scaleFrames();
+}
+
+void CelebrationAnimation::scaleFrames()
 {
     // Each frame is scaled smoothly to the view's size in device pixels, so that the picture
     // stays sharp on dense screens, and fills the view without keeping its proportions.
-    const qreal ratio = m_view->devicePixelRatioF();
-    QPixmap frame = m_movie->currentPixmap().scaled(
-        m_view->size() * ratio, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    frame.setDevicePixelRatio(ratio);
-    m_view->setPixmap(frame);
+    m_scaledRatio = m_view->devicePixelRatioF();
+    m_scaledSize = m_view->size() * m_scaledRatio;
+    m_frames.clear();
+    QImageReader reader(m_fileName, QByteArrayLiteral("gif"));
+    QImage previous;
+    for (int i = 0; i < m_frameCount; ++i) {
+        const QImage image = reader.read();
+        if (!m_frames.isEmpty() && (image.isNull() || image == previous)) {
+            m_frames.append(m_frames.back());
+            continue;
+        }
+        QPixmap frame = QPixmap::fromImage(
+            image.scaled(m_scaledSize, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+        frame.setDevicePixelRatio(m_scaledRatio);
+        m_frames.append(frame);
+        previous = image;
+    }
 }
 
 void CelebrationAnimation::setSpeed(int requested)
 {
-    m_speed = std::clamp(requested, 0, MaximumSpeed);
-    if (m_movie)
-        applySpeed();
+    const int speed = std::clamp(requested, 0, MaximumSpeed);
+    if (speed == m_speed)
+        return;
+    // A playing picture goes on from the frame it shows, at the new pace.
+    const int frame = currentFrame();
+    m_speed = speed;
+    if (m_animating) {
+        m_firstFrame = frame;
+        m_clock.start();
+        scheduleNextPicture(frame);
+    }
 }
 
 void CelebrationAnimation::setAnimating(bool on)
@@ -53,27 +77,34 @@ void CelebrationAnimation::setAnimating(bool on)
     if (on == m_animating)
         return;
     m_animating = on;
+    m_timer->stop();
     if (on) {
-        movie().start();
-    } else {
-        // A stopped QMovie starts again from its first frame.
-        movie().stop();
+        load();
+        m_firstFrame = 0;
+        m_clock.start();
+        showCurrentFrame();
     }
 }
 
 int CelebrationAnimation::currentFrame()
 {
-    return movie().currentFrameNumber();
+    if (!m_animating)
+        return 0;
+    const int duration = frameDuration();
+    if (duration == 0)
+        return m_firstFrame;
+    return static_cast<int>((m_firstFrame + m_clock.elapsed() / duration) % frameCount());
 }
 
 int CelebrationAnimation::frameCount()
 {
-    return movie().frameCount();
+    load();
+    return m_frameCount;
 }
 
 int CelebrationAnimation::frameDuration()
 {
-    movie();
+    load();
     if (m_speed == 0)
         return 0;
     return frameDurationFor(m_frameDelayMs / 10, m_speed);
@@ -84,22 +115,36 @@ int CelebrationAnimation::frameDurationFor(int delayCentiseconds, int speed)
     return (delayCentiseconds * 12 * 100 + speed / 2) / speed;
 }
 
-int CelebrationAnimation::movieSpeedFor(int delayMs, int durationMs)
+void CelebrationAnimation::showCurrentFrame()
 {
-    return durationMs > 0 ? delayMs * 100 / durationMs : 0;
+    if (!m_animating)
+        return;
+    const qreal ratio = m_view->devicePixelRatioF();
+    if (m_view->size() * ratio != m_scaledSize || ratio != m_scaledRatio)
+        scaleFrames();
+    const int frame = currentFrame();
+    const QPixmap& pixmap = m_frames.at(frame);
+    if (pixmap.cacheKey() != m_shownKey) {
+        m_shownKey = pixmap.cacheKey();
+        m_view->setPixmap(pixmap);
+    }
+    scheduleNextPicture(frame);
 }
 
-void CelebrationAnimation::applySpeed()
+void CelebrationAnimation::scheduleNextPicture(int frame)
 {
-    // All frames of the picture share one delay, so one QMovie speed serves them all.
-    // A speed of 0 would hold the picture still; QMovie cannot take it, so it gets its slowest.
-    const int movieSpeed = m_speed == 0
-        ? 1
-        : movieSpeedFor(m_frameDelayMs, frameDurationFor(m_frameDelayMs / 10, m_speed));
-    m_movie->setSpeed(std::max(movieSpeed, 1));
-}
-
-int CelebrationAnimation::movieSpeed()
-{
-    return movie().speed();
+    // Wakes only when the picture changes: at the next frame with another pixmap, or at the
+    // first frame again after a pass.
+    m_timer->stop();
+    const int duration = frameDuration();
+    if (duration == 0)
+        return;
+    const qint64 key = m_frames.at(frame).cacheKey();
+    int next = frame + 1;
+    while (next < m_frameCount && m_frames.at(next).cacheKey() == key)
+        ++next;
+    // In frames counted since the clock started; past the last frame the pass starts again.
+    const qint64 target = m_clock.elapsed() / duration + (next - frame);
+    const qint64 wait = target * duration - m_clock.elapsed();
+    m_timer->start(static_cast<int>(std::max<qint64>(wait, 0)));
 }

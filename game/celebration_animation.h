@@ -1,13 +1,20 @@
 #pragma once
 
+#include <QElapsedTimer>
+#include <QList>
 #include <QObject>
+#include <QPixmap>
+#include <QSize>
 
 class QLabel;
-class QMovie;
+class QTimer;
 
 // The celebration picture's playback. Speeds are percentages of the stored frame delays, held
 // within 0 to 1000; a frame stored with d hundredths of a second lasts d * 12 * 100 / speed
 // milliseconds, to the nearest millisecond (32 ms for this picture at 1000).
+//
+// The frames are read and scaled to the view once, at the first use. The picture repeats each of
+// its pictures over several frames, and the view is repainted only when the picture changes.
 class CelebrationAnimation : public QObject
 {
     Q_OBJECT
@@ -27,28 +34,37 @@ public:
     // Switched on after being off, it starts again at the first frame.
     void setAnimating(bool on);
 
-    int currentFrame();
-    int frameCount();
-    // The movie's own speed, set so that its frames last frameDuration().
-    int movieSpeed();
-    // How long the current frame stays, in milliseconds, at the current speed.
-    int frameDuration();
-
     // Duration of a frame stored with `delayCentiseconds` at `speed` percent, in milliseconds.
     static int frameDurationFor(int delayCentiseconds, int speed);
-    // The speed to give a QMovie, which shows a frame for delayMs * 100 / speed milliseconds
-    // truncated, so that the frame lasts exactly `durationMs`.
-    static int movieSpeedFor(int delayMs, int durationMs);
 
 private:
-    QMovie& movie();
-    void showFrame();
-    void applySpeed();
+    friend class GameWindowTesting;
+
+    // The frame shown, counted from 0; 0 while the animation is off.
+    int currentFrame();
+    int frameCount();
+    // How long the current frame stays, in milliseconds, at the current speed; 0 holds it.
+    int frameDuration();
+
+    void load();
+    void scaleFrames();
+    void showCurrentFrame();
+    void scheduleNextPicture(int frame);
 
     QLabel* m_view = nullptr;
     QString m_fileName;
-    QMovie* m_movie = nullptr;
+    bool m_loaded = false;
     int m_frameDelayMs = 0;
+    int m_frameCount = 0;
+    // The frames scaled to m_scaledSize device pixels; frames that repeat the one before share
+    // its pixmap.
+    QList<QPixmap> m_frames;
+    QSize m_scaledSize;
+    qreal m_scaledRatio = 0;
+    qint64 m_shownKey = 0; // the cache key of the pixmap the view shows
+    QTimer* m_timer = nullptr;
+    QElapsedTimer m_clock; // since m_firstFrame was shown
+    int m_firstFrame = 0;
     int m_speed = 100;
     bool m_animating = false;
 };

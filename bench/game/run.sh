@@ -1,17 +1,23 @@
 #!/usr/bin/env bash
 # Whole-program figures of the falling-problems game, in a private X server:
 #   - CPU seconds used per minute by the idle program (main window open, nothing running);
-#   - CPU seconds used per minute during a scripted game: ten labels, speed 300, an answer typed
-#     every three seconds;
-#   - how far the end message came from the game's nominal length.
-# Targets: under 0.6 CPU seconds per minute of game (1% of one core), the end within 50 ms.
+#   - CPU seconds used per minute during two scripted games, both with ten labels at speed 300:
+#       "answers now and then": operands 1 to 30, "12" and Enter every three seconds;
+#       "answers flowing":      operands 0 to 0, so every problem's answer is 0, typed with Enter
+#                               every second; the celebration plays most of the time;
+#   - for each game, how far the end message came from the game's nominal length;
+#   - the program's memory a minute into the second game (or halfway, in a shorter one) and at its
+#     end: a long game must not grow it.
+# Targets: under 0.3 CPU seconds per minute of game (0.5% of one core), the end within 50 ms.
 #
-# Usage: run.sh PATH_TO_NUMORA [GAME_SECONDS (60)] [IDLE_SECONDS (30)]
+# Usage: run.sh PATH_TO_NUMORA [GAME_SECONDS (60)] [IDLE_SECONDS (30)] [FLOWING_SECONDS (GAME_SECONDS)]
+#   e.g. run.sh build/numora 60 30 600   for a ten-minute game with answers flowing
 set -euo pipefail
 
 program=$(realpath "$1")
 game_seconds=${2:-60}
 idle_seconds=${3:-30}
+flowing_seconds=${4:-$game_seconds}
 source "$(dirname "$0")/../../scripts/lib/xvfb.sh"
 
 fail() { echo "bench/game: FAILED: $*" >&2; exit 1; }
@@ -19,6 +25,8 @@ fail() { echo "bench/game: FAILED: $*" >&2; exit 1; }
 ticks_per_second=$(getconf CLK_TCK)
 # User plus system CPU time of the program so far, in clock ticks.
 cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$APP_PID/stat"; }
+# Resident memory of the program, in KiB.
+rss_kib() { awk '/^VmRSS:/ { print $2 }' "/proc/$APP_PID/status"; }
 # Microseconds on bash's own clock, without starting a process.
 now_us() { echo $((${EPOCHREALTIME/./})); }
 per_minute() { # ticks microseconds -> CPU seconds per minute
@@ -34,6 +42,8 @@ watcher=$!
 app_start "$program"
 app_wait_window Numora || fail "no main window"
 main=$WIN_ID
+main_x=$WIN_X
+main_y=$WIN_Y
 sleep 2
 
 # Idle.
@@ -42,64 +52,94 @@ t0=$(now_us)
 sleep "$idle_seconds"
 idle=$(per_minute $(($(cpu_ticks) - before)) $(($(now_us) - t0)))
 
-# The settings: count 10, time as asked; speed stays at 300.
 set_box() {
     click "$1" "$2"
     xdotool key End BackSpace BackSpace BackSpace BackSpace BackSpace BackSpace
     xdotool type --delay 20 "$3"
 }
-set_box 567 536 10
-set_box 567 563 "$game_seconds"
-sleep 1
 
-before=$(cpu_ticks)
-t0=$(now_us)
-click 567 592 # 轻松一课
-app_wait_window Form2 || fail "the game window did not open"
-game=$WIN_ID
+# play SECONDS MIN MAX PERIOD KEYS...: one game of SECONDS with operands MIN to MAX, the keys typed
+# every PERIOD seconds until a second before the end. Sets CPU (seconds per minute), LATE (ms),
+# RSS_MID and RSS_END (KiB).
+play() {
+    local seconds=$1 period_us=$(($4 * 1000000)) keys=("${@:5}")
+    WIN_ID=$main WIN_X=$main_x WIN_Y=$main_y
+    set_box 180 510 "$2"
+    set_box 180 536 "$3"
+    set_box 567 536 10
+    set_box 567 563 "$seconds"
+    sleep 1
 
-# Play: two digits and Enter every three seconds until a second before the end, then wait for the
-# end message, the second window titled like the main one.
-next=$((t0 + 3000000))
-last=$((t0 + (game_seconds - 1) * 1000000))
-box=""
-while [ -z "$box" ]; do
-    t=$(now_us)
-    if ((t >= next && t < last)); then
-        xdotool key --delay 30 1 2 Return
-        next=$((next + 3000000))
-    fi
-    box=$(awk -v main="$main" -v game="$game" '$2 != main && $2 != game && $3 == "Numora" { print $2; exit }' "$maps")
-    kill -0 "$APP_PID" 2>/dev/null || fail "the program ended during the game"
-    ((t < t0 + (game_seconds + 10) * 1000000)) || fail "no end message"
-    sleep 0.05
-done
-used=$(($(cpu_ticks) - before))
-cpu_game=$(per_minute "$used" $(($(now_us) - t0)))
+    local mid_at before t0 game box="" started ended
+    before=$(cpu_ticks)
+    t0=$(now_us)
+    mid_at=$((t0 + (seconds >= 120 ? 60 : seconds / 2) * 1000000))
+    RSS_MID=""
+    click 567 592 # 轻松一课
+    app_wait_window Form2 || fail "the game window did not open"
+    game=$WIN_ID
 
-# The end against the nominal length, both ends timed by the listener on one clock:
-#   start: the server maps the game window. The window's start handler shows the window and starts
-#          the countdown in one go, and the map request leaves the program when that handler
-#          returns, so this is the countdown's start to within the time of that return.
-#   end:   the server maps the end message. The last countdown tick builds and shows the box, so
-#          this includes the box's own making: the moment the pupil sees the game is over.
-# The listener wakes on the server's notice instead of polling, so neither time waits on a poll
-# interval; both carry the same wake-up delay, which cancels out.
-read -r started ended < <(awk -v game="$game" -v box="$box" \
-    '$2 == game && !s { s = $1 } $2 == box { e = $1 } END { print s, e }' "$maps")
-[ -n "$started" ] && [ -n "$ended" ] || fail "no map times: $(cat "$maps")"
+    # Play until a second before the end, then wait for the end message, the window titled like
+    # the main one that is neither it nor the game window.
+    local next=$((t0 + period_us)) last=$((t0 + (seconds - 1) * 1000000)) t
+    while [ -z "$box" ]; do
+        t=$(now_us)
+        if ((t >= next && t < last)); then
+            xdotool key --delay 30 "${keys[@]}"
+            next=$((next + period_us))
+        fi
+        if [ -z "$RSS_MID" ] && ((t >= mid_at)); then
+            RSS_MID=$(rss_kib)
+        fi
+        box=$(awk -v main="$main" -v game="$game" -v t0="$GAME_MAPS_FROM" \
+            'NR > t0 && $2 != main && $2 != game && $3 == "Numora" { print $2; exit }' "$maps")
+        kill -0 "$APP_PID" 2>/dev/null || fail "the program ended during the game"
+        ((t < t0 + (seconds + 10) * 1000000)) || fail "no end message"
+        sleep 0.05
+    done
+    CPU=$(per_minute $(($(cpu_ticks) - before)) $(($(now_us) - t0)))
+    RSS_END=$(rss_kib)
 
-app_wait_window Numora "$main" || fail "the end message was not painted"
-xdotool key Return
-app_wait_gone "$box" || fail "Enter did not close the end message"
+    # The end against the nominal length, both ends timed by the listener on one clock:
+    #   start: the server maps the game window. The window's start handler shows the window and
+    #          starts the countdown in one go, and the map request leaves the program when that
+    #          handler returns, so this is the countdown's start to within the time of that return.
+    #          From the second game on the window is already mapped: it is closed before each
+    #          game, so that every start maps it again.
+    #   end:   the server maps the end message. The last countdown tick builds and shows the box,
+    #          so this includes the box's own making: the moment the pupil sees the game is over.
+    # The listener wakes on the server's notice instead of polling, so neither time waits on a
+    # poll interval; both carry the same wake-up delay, which cancels out.
+    read -r started ended < <(awk -v game="$game" -v box="$box" -v t0="$GAME_MAPS_FROM" \
+        'NR > t0 && $2 == game && !s { s = $1 } NR > t0 && $2 == box { e = $1 } END { print s, e }' "$maps")
+    [ -n "$started" ] && [ -n "$ended" ] || fail "no map times: $(cat "$maps")"
+    LATE=$(awk -v s="$started" -v e="$ended" -v g="$seconds" 'BEGIN { printf "%+.1f", (e - s - g) * 1000 }')
+
+    app_wait_window Numora "$main" "$game" || fail "the end message was not painted"
+    xdotool key Return
+    app_wait_gone "$box" || fail "Enter did not close the end message"
+    # Closing only hides the game window; the next start shows it again.
+    "${X11_HELPER[@]}" close "$game"
+    app_wait_gone "$game" || fail "the game window did not hide"
+}
+
+GAME_MAPS_FROM=$(wc -l <"$maps")
+play "$game_seconds" 1 30 3 1 2 Return
+cpu_sometimes=$CPU late_sometimes=$LATE
+GAME_MAPS_FROM=$(wc -l <"$maps")
+play "$flowing_seconds" 0 0 1 0 Return
+cpu_flowing=$CPU late_flowing=$LATE
+
 WIN_ID=$main
 app_close || fail "the program did not end when its main window was closed"
 kill "$watcher" 2>/dev/null || true
 
-awk -v idle="$idle" -v game="$cpu_game" -v s="$started" -v e="$ended" -v g="$game_seconds" 'BEGIN {
-    late = (e - s - g) * 1000
-    printf "game length        %d s (speed 300, ten labels)\n", g
-    printf "CPU idle           %.3f s per minute (%.2f%% of one core)\n", idle, idle / 60 * 100
-    printf "CPU during a game  %.3f s per minute (%.2f%% of one core; target under 1%%)\n", game, game / 60 * 100
-    printf "end of game        %+.1f ms from the nominal length (target within 50 ms; game window mapped to end message mapped)\n", late
+awk -v idle="$idle" -v g="$game_seconds" -v f="$flowing_seconds" \
+    -v c1="$cpu_sometimes" -v l1="$late_sometimes" -v c2="$cpu_flowing" -v l2="$late_flowing" \
+    -v m1="$RSS_MID" -v m2="$RSS_END" -v mid="$((flowing_seconds >= 120 ? 60 : flowing_seconds / 2))" 'BEGIN {
+    printf "CPU idle                       %.3f s per minute (%.2f%% of one core)\n", idle, idle / 60 * 100
+    printf "CPU, answers now and then      %.3f s per minute of game (%.2f%% of one core; target under 0.5%%); %d s game, ten labels, speed 300, \"12\" every 3 s\n", c1, c1 / 60 * 100, g
+    printf "CPU, answers flowing           %.3f s per minute of game (%.2f%% of one core; target under 0.5%%); %d s game, ten labels, speed 300, a right answer every second\n", c2, c2 / 60 * 100, f
+    printf "end of game                    %s ms and %s ms from the nominal length (target within 50 ms; game window mapped to end message mapped)\n", l1, l2
+    printf "memory, answers flowing        %.1f MiB after %d s, %.1f MiB at the end (%d s)\n", m1 / 1024, mid, m2 / 1024, f
 }'

@@ -2,15 +2,21 @@
 #include "app/decimal_separator.h"
 #include "app/handler_guard.h"
 #include "app/message_box_dialogs.h"
+#include "app/window_font.h"
 #include "app/window_placement.h"
 #include "core/core.h"
 #include "tests/support/recording_dialogs.h"
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QFontDatabase>
+#include <QFontInfo>
+#include <QGlyphRun>
 #include <QLabel>
 #include <QMessageBox>
+#include <QRawFont>
 #include <QTest>
+#include <QTextLayout>
 #include <QTimer>
 
 class TestAppLayer : public QObject
@@ -192,6 +198,32 @@ private slots:
         QTRY_VERIFY(!dialogs.isBoxOpen());
         QCOMPARE(label, shown);
         QCOMPARE(format, Qt::PlainText);
+    }
+
+    // The windows take their Chinese characters, and where Tahoma is missing all of them, from
+    // the carried font. Its character map holds the program's characters and none that merely
+    // share their glyphs in Noto (一 and the radical ⼀), so copied text reads as written.
+    void carriedFontDrawsTheTexts()
+    {
+        QVERIFY(LoadCarriedFont());
+        QVERIFY(LoadCarriedFont());
+        QVERIFY(QFontDatabase::families().contains(CarriedFontFamily()));
+        const QFont boxFont = WithCarriedFont(QApplication::font());
+        QCOMPARE(boxFont.families().size(), 2);
+        QCOMPARE(boxFont.families().front(), QFontInfo(QApplication::font()).family());
+        QCOMPARE(boxFont.families().back(), CarriedFontFamily());
+
+        QTextLayout layout(
+            QStringLiteral("轻松一课 题目数量（<10）: 0123456789+-*/=."), WindowFont(13));
+        layout.beginLayout();
+        layout.createLine();
+        layout.endLayout();
+        const QList<QGlyphRun> runs = layout.glyphRuns();
+        QCOMPARE(runs.size(), 1);
+        const QRawFont font = runs.front().rawFont();
+        QCOMPARE(font.familyName(), CarriedFontFamily());
+        QVERIFY(font.supportsCharacter(QChar(0x4E00)));
+        QVERIFY(!font.supportsCharacter(QChar(0x2F00)));
     }
 };
 

@@ -354,8 +354,8 @@ private slots:
         CelebrationAnimation& celebration = internals().celebration();
         QVERIFY(celebration.isAnimating());
         QCOMPARE(celebration.speed(), 1000);
-        QCOMPARE(celebration.frameCount(), 32);
-        QCOMPARE(celebration.frameDuration(), 32);
+        QCOMPARE(internals().celebrationFrameCount(), 32);
+        QCOMPARE(internals().celebrationFrameDuration(), 32);
 
         // The celebration tick works on the picture itself, also while the window is closed.
         m_form->close();
@@ -374,15 +374,19 @@ private slots:
         m_form->startGame();
         type("2");
         press(vk::Enter);
-        QCOMPARE(internals().celebration().movieSpeed(), 843); // 270 ms * 100 / 843 = 32 ms
         CelebrationAnimation& celebration = internals().celebration();
-        QCOMPARE(celebration.currentFrame(), 0);
-        QTRY_VERIFY(celebration.currentFrame() >= 2);
-        const int frame = celebration.currentFrame();
+        QCOMPARE(internals().celebrationFrameDuration(), 32);
+        QCOMPARE(internals().celebrationFrame(), 0);
+        const qint64 firstPicture = picture()->pixmap().cacheKey();
+        QVERIFY(!picture()->pixmap().isNull());
+        // The first picture lasts four frames; then the view shows the next one.
+        QTRY_VERIFY(picture()->pixmap().cacheKey() != firstPicture);
+        QVERIFY(internals().celebrationFrame() >= 4);
+        const int frame = internals().celebrationFrame();
         type("4");
         press(vk::Enter);
         QCOMPARE(picture()->pos(), QPoint(168, -50));
-        QVERIFY(celebration.currentFrame() >= frame);
+        QVERIFY(internals().celebrationFrame() >= frame);
 
         m_form->Timer2Timer();
         m_form->Timer2Timer(); // a tick that finds the picture hidden does nothing
@@ -394,7 +398,8 @@ private slots:
         type("2");
         press(vk::Enter);
         QVERIFY(celebration.isAnimating());
-        QCOMPARE(celebration.currentFrame(), 0);
+        QCOMPARE(internals().celebrationFrame(), 0);
+        QCOMPARE(picture()->pixmap().cacheKey(), firstPicture);
     }
 
     // The picture covers the labels under it; its ground is the colour the window paints, so

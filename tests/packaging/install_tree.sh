@@ -3,7 +3,8 @@
 # the desktop file, the icon at every size and the metainfo, all under one application id, with
 # both validators passing and the metainfo's newest release matching the project's version; and
 # the licence, GPL-3.0-or-later, in the metainfo and in Debian's machine-readable copyright file,
-# with no placeholder address in anything installed or packaged.
+# with no placeholder address in anything installed or packaged; and the licence of the font the
+# program carries.
 #
 # Usage: install_tree.sh BUILD_DIR PROJECT_VERSION APP_ID
 set -euo pipefail
@@ -26,6 +27,7 @@ expected=(
     "usr/share/applications/$id.desktop"
     "usr/share/metainfo/$id.metainfo.xml"
     usr/share/doc/numora/copyright
+    usr/share/doc/numora/numora-cjk-font-licence.txt
 )
 for size in 16 24 32 48 128 256; do
     expected+=("usr/share/icons/hicolor/${size}x$size/apps/$id.png")

@@ -8,7 +8,7 @@
 class QLabel;
 
 // The tests' one way into the game window's internals: its game state, its labels, the
-// celebration and the keyboard hook, which the window itself does not show to the program.
+// celebration's playback and the keyboard hook, which the window does not show to the program.
 class GameWindowTesting
 {
 public:
@@ -23,6 +23,9 @@ public:
 
     QLabel* fallingLabel(int index) const { return m_form.m_labels.at(index - 1); }
     CelebrationAnimation& celebration() const { return *m_form.m_celebration; }
+    int celebrationFrame() const { return celebration().currentFrame(); }
+    int celebrationFrameCount() const { return celebration().frameCount(); }
+    int celebrationFrameDuration() const { return celebration().frameDuration(); }
     bool isHookInstalled() const { return m_form.m_hook->isInstalled(); }
 
 private:

@@ -38,21 +38,6 @@ Run RunNumora(const QStringList& arguments)
         QString::fromUtf8(process.readAllStandardError()) };
 }
 
-// The system's Noto Sans CJK SC gives some glyphs to a radical as well as to the ideograph
-// (口 and ⼝ U+2F1D), and a reader may then see the radical. The font the program carries reads
-// back as the ideographs, and is then held to them.
-QString PageText(const QString& path, int page)
-{
-    QString text = pdf_reader::PageText(path, page);
-    if (pdf_reader::Fonts(path).value(0).value(0) != QStringLiteral("NotoSansCJKsc-Regular"))
-        return text;
-    const std::pair<char16_t, char16_t> radicals[] = { { u'\u2F1D', u'口' }, { u'\u2F47', u'日' },
-        { u'\u2F64', u'用' }, { u'\u2EDA', u'页' } };
-    for (const auto& [radical, ideograph] : radicals)
-        text.replace(QChar(radical), QChar(ideograph));
-    return text;
-}
-
 QStringList Problems(const QStringList& words)
 {
     QStringList problems;
@@ -114,7 +99,7 @@ private slots:
         numora::ClockSeededRandom random(numora::CountingClock(static_cast<std::uint32_t>(seed)));
         const auto expected = ComposeSheets(fixed, random, sheets);
         for (int sheet = 1; sheet <= sheets; ++sheet) {
-            const QString page = PageText(path, sheet);
+            const QString page = pdf_reader::PageText(path, sheet);
             QStringList problems;
             for (const std::string& problem : expected[static_cast<std::size_t>(sheet - 1)])
                 problems.append(QString::fromStdString(problem));
@@ -125,7 +110,7 @@ private slots:
 
             // The answer page: every problem again, its answer beside it.
             const int answerPage = sheets + sheet;
-            const QString answers = PageText(path, answerPage);
+            const QString answers = pdf_reader::PageText(path, answerPage);
             QVERIFY(answers.contains(QStringLiteral("答案（第%1张）").arg(sheet)));
             QVERIFY(answers.contains(QStringLiteral("第 %1 页").arg(answerPage)));
             QVERIFY(!answers.contains(QStringLiteral("姓名")));
@@ -149,7 +134,7 @@ private slots:
         QTemporaryDir folder;
         const QString path = folder.filePath(QStringLiteral("title.pdf"));
         QCOMPARE(RunNumora({ "--worksheet", path }).exitCode, 0);
-        const QString text = PageText(path, 1);
+        const QString text = pdf_reader::PageText(path, 1);
         QVERIFY2(text.startsWith(QStringLiteral("口算练习")), qPrintable(text));
     }
 
