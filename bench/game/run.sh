@@ -19,6 +19,7 @@ game_seconds=${2:-60}
 idle_seconds=${3:-30}
 flowing_seconds=${4:-$game_seconds}
 source "$(dirname "$0")/../../scripts/lib/xvfb.sh"
+source "$(dirname "$0")/../../scripts/lib/main_window.sh"
 
 fail() { echo "bench/game: FAILED: $*" >&2; exit 1; }
 
@@ -52,22 +53,16 @@ t0=$(now_us)
 sleep "$idle_seconds"
 idle=$(per_minute $(($(cpu_ticks) - before)) $(($(now_us) - t0)))
 
-set_box() {
-    click "$1" "$2"
-    xdotool key End BackSpace BackSpace BackSpace BackSpace BackSpace BackSpace
-    xdotool type --delay 20 "$3"
-}
-
 # play SECONDS MIN MAX PERIOD KEYS...: one game of SECONDS with operands MIN to MAX, the keys typed
 # every PERIOD seconds until a second before the end. Sets CPU (seconds per minute), LATE (ms),
 # RSS_MID and RSS_END (KiB).
 play() {
     local seconds=$1 period_us=$(($4 * 1000000)) keys=("${@:5}")
     WIN_ID=$main WIN_X=$main_x WIN_Y=$main_y
-    set_box 180 510 "$2"
-    set_box 180 536 "$3"
-    set_box 567 536 10
-    set_box 567 563 "$seconds"
+    set_setting min "$2"
+    set_setting max "$3"
+    set_setting count 10
+    set_setting time "$seconds"
     sleep 1
 
     local mid_at before t0 game box="" started ended
@@ -75,7 +70,7 @@ play() {
     t0=$(now_us)
     mid_at=$((t0 + (seconds >= 120 ? 60 : seconds / 2) * 1000000))
     RSS_MID=""
-    click 567 592 # 轻松一课
+    press game
     app_wait_window Form2 || fail "the game window did not open"
     game=$WIN_ID
 
