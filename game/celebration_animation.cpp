@@ -26,11 +26,6 @@ void CelebrationAnimation::load()
     if (m_loaded)
         return;
     m_loaded = true;
-    QImageReader reader(m_fileName, QByteArrayLiteral("gif"));
-    m_frameCount = std::max(reader.imageCount(), 1);
-    // Every frame of the picture has the same delay, known once the first frame is read.
-    if (!reader.read().isNull())
-        m_frameDelayMs = reader.nextImageDelay();
     scaleFrames();
 }
 
@@ -41,10 +36,15 @@ void CelebrationAnimation::scaleFrames()
     m_scaledRatio = m_view->devicePixelRatioF();
     m_scaledSize = m_view->size() * m_scaledRatio;
     m_frames.clear();
+    // One pass over the file: decoding a frame is the costly part of reading the picture.
     QImageReader reader(m_fileName, QByteArrayLiteral("gif"));
+    m_frameCount = std::max(reader.imageCount(), 1);
     QImage previous;
     for (int i = 0; i < m_frameCount; ++i) {
         const QImage image = reader.read();
+        // Every frame of the picture has the same delay, known once the first frame is read.
+        if (i == 0 && !image.isNull())
+            m_frameDelayMs = reader.nextImageDelay();
         if (!m_frames.isEmpty() && (image.isNull() || image == previous)) {
             m_frames.append(m_frames.back());
             continue;
