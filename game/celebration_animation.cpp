@@ -7,6 +7,8 @@
 
 #include <algorithm>
 
+CelebrationAnimation::~CelebrationAnimation() = default;
+
 CelebrationAnimation::CelebrationAnimation(QLabel* view, QString fileName, QObject* parent)
     : QObject(parent)
     , m_view(view)
@@ -26,11 +28,6 @@ void CelebrationAnimation::load()
     if (m_loaded)
         return;
     m_loaded = true;
-    QImageReader reader(m_fileName, QByteArrayLiteral("gif"));
-    m_frameCount = std::max(reader.imageCount(), 1);
-    // Every frame of the picture has the same delay, known once the first frame is read.
-    if (!reader.read().isNull())
-        m_frameDelayMs = reader.nextImageDelay();
     scaleFrames();
 }
 
@@ -41,20 +38,36 @@ void CelebrationAnimation::scaleFrames()
     m_scaledRatio = m_view->devicePixelRatioF();
     m_scaledSize = m_view->size() * m_scaledRatio;
     m_frames.clear();
-    QImageReader reader(m_fileName, QByteArrayLiteral("gif"));
-    QImage previous;
-    for (int i = 0; i < m_frameCount; ++i) {
-        const QImage image = reader.read();
-        if (!m_frames.isEmpty() && (image.isNull() || image == previous)) {
+    m_previous = QImage();
+    m_reader = std::make_unique<QImageReader>(m_fileName, QByteArrayLiteral("gif"));
+    m_frameCount = std::max(m_reader->imageCount(), 1);
+    frame(0);
+}
+
+const QPixmap& CelebrationAnimation::frame(int index)
+{
+    // Frames are decoded in order, the first time the playback reaches them: decoding is the
+    // costly part of reading the picture, and a short celebration never reaches its last frames.
+    while (m_frames.size() <= index) {
+        const QImage image = m_reader->read();
+        // Every frame of the picture has the same delay, known once the first frame is read.
+        if (m_frames.isEmpty() && !image.isNull())
+            m_frameDelayMs = m_reader->nextImageDelay();
+        if (!m_frames.isEmpty() && (image.isNull() || image == m_previous)) {
             m_frames.append(m_frames.back());
-            continue;
+        } else {
+            QPixmap scaled = QPixmap::fromImage(
+                image.scaled(m_scaledSize, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+            scaled.setDevicePixelRatio(m_scaledRatio);
+            m_frames.append(scaled);
+            m_previous = image;
         }
-        QPixmap frame = QPixmap::fromImage(
-            image.scaled(m_scaledSize, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
-        frame.setDevicePixelRatio(m_scaledRatio);
-        m_frames.append(frame);
-        previous = image;
+        if (m_frames.size() == m_frameCount) {
+            m_reader.reset();
+            m_previous = QImage();
+        }
     }
+    return m_frames.at(index);
 }
 
 void CelebrationAnimation::setSpeed(int requested)
@@ -123,7 +136,7 @@ void CelebrationAnimation::showCurrentFrame()
     if (m_view->size() * ratio != m_scaledSize || ratio != m_scaledRatio)
         scaleFrames();
     const int frame = currentFrame();
-    const QPixmap& pixmap = m_frames.at(frame);
+    const QPixmap& pixmap = this->frame(frame);
     if (pixmap.cacheKey() != m_shownKey) {
         m_shownKey = pixmap.cacheKey();
         m_view->setPixmap(pixmap);
@@ -139,9 +152,9 @@ void CelebrationAnimation::scheduleNextPicture(int frame)
     const int duration = frameDuration();
     if (duration == 0)
         return;
-    const qint64 key = m_frames.at(frame).cacheKey();
+    const qint64 key = this->frame(frame).cacheKey();
     int next = frame + 1;
-    while (next < m_frameCount && m_frames.at(next).cacheKey() == key)
+    while (next < m_frameCount && this->frame(next).cacheKey() == key)
         ++next;
     // In frames counted since the clock started; past the last frame the pass starts again.
     const qint64 target = m_clock.elapsed() / duration + (next - frame);

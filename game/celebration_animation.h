@@ -1,11 +1,15 @@
 #pragma once
 
 #include <QElapsedTimer>
+#include <QImage>
 #include <QList>
 #include <QObject>
 #include <QPixmap>
 #include <QSize>
 
+#include <memory>
+
+class QImageReader;
 class QLabel;
 class QTimer;
 
@@ -13,8 +17,9 @@ class QTimer;
 // within 0 to 1000; a frame stored with d hundredths of a second lasts d * 12 * 100 / speed
 // milliseconds, to the nearest millisecond (32 ms for this picture at 1000).
 //
-// The frames are read and scaled to the view once, at the first use. The picture repeats each of
-// its pictures over several frames, and the view is repainted only when the picture changes.
+// Each frame is read and scaled to the view once, when the playback first reaches it. The picture
+// repeats each of its pictures over several frames, and the view is repainted only when the picture
+// changes.
 class CelebrationAnimation : public QObject
 {
     Q_OBJECT
@@ -25,6 +30,7 @@ public:
     // Plays the GIF `fileName` on `view`, stretched to the view's rectangle. The picture is read
     // at its first use, which keeps it out of the program's start-up.
     CelebrationAnimation(QLabel* view, QString fileName, QObject* parent = nullptr);
+    ~CelebrationAnimation() override;
 
     int speed() const { return m_speed; }
     void setSpeed(int requested);
@@ -47,7 +53,10 @@ private:
     int frameDuration();
 
     void load();
+    // Starts reading the frames again, scaled to the view's current size.
     void scaleFrames();
+    // Frame `index` (below m_frameCount), decoding the frames up to it that are not read yet.
+    const QPixmap& frame(int index);
     void showCurrentFrame();
     void scheduleNextPicture(int frame);
 
@@ -59,6 +68,9 @@ private:
     // The frames scaled to m_scaledSize device pixels; frames that repeat the one before share
     // its pixmap.
     QList<QPixmap> m_frames;
+    // Reads the frames not decoded yet; gone once every frame is.
+    std::unique_ptr<QImageReader> m_reader;
+    QImage m_previous; // the last frame decoded that differs from the one before it
     QSize m_scaledSize;
     qreal m_scaledRatio = 0;
     qint64 m_shownKey = 0; // the cache key of the pixmap the view shows
