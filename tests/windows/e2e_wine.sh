@@ -67,13 +67,23 @@ transient_for="$(property "$game" WM_TRANSIENT_FOR)"
 # The problems start above the window; after 2 s they have fallen into it.
 read -r game_x game_y game_w game_h <<<"$WIN_X $WIN_Y $WIN_W $WIN_H"
 sleep 2
+# Every problem is 0+0= or 0-0=, so each right answer scores all three labels. The picture
+# shows until the next tick of a free-running 700 ms timer, which may come at once: a try whose
+# flash was too short to see is made again once the labels are back, and counted all the same.
+right_answers=0
 answer_and_see_celebration() { # keys...: types them and expects the celebration
-    "${X11_HELPER[@]}" wait-colourful "$game_x" "$game_y" "$game_w" "$game_h" 10 \
-        >"$XVFB_DIR/celebration" &
-    local watcher=$!
-    sleep 0.2
-    xdotool key --delay 60 "$@"
-    wait "$watcher" || fail "no celebration after the right answer typed with: $*"
+    local try watcher
+    for try in 1 2 3; do
+        "${X11_HELPER[@]}" wait-colourful "$game_x" "$game_y" "$game_w" "$game_h" 2 \
+            >"$XVFB_DIR/celebration" &
+        watcher=$!
+        sleep 0.2
+        xdotool key --delay 60 "$@"
+        right_answers=$((right_answers + 1))
+        wait "$watcher" && return 0
+        sleep 1.5
+    done
+    fail "no celebration after three right answers typed with: $*"
 }
 [ "$("${X11_HELPER[@]}" wait-colourful "$game_x" "$game_y" "$game_w" "$game_h" 0.1 || true)" = 0 ] ||
     fail "the game window shows colours before any answer"
@@ -85,17 +95,19 @@ xdotool key Num_Lock # Xvfb starts with Num Lock off
 answer_and_see_celebration KP_0 KP_Enter
 step "right answer with the keypad's 0 and Enter: celebration"
 # Both minus keys and Backspace (which erases nothing) build a wrong answer that scores nothing;
-# if the minus keys typed nothing, the "0" alone would score three more.
+# if the minus keys typed nothing, the "0" alone would score three more once the labels are back.
+sleep 1.5
 xdotool key --delay 60 minus KP_Subtract BackSpace 0 Return
 
-# The end message counts the six right answers. Qt's message box copies its text with Ctrl+C.
+# The end message counts three for every right answer. Qt's message box copies its text with Ctrl+C.
 app_wait_window Numora "$main" "$game" || fail "no end message"
 box=$WIN_ID
 xdotool key ctrl+c
 sleep 0.5
 message=$(xclip -selection clipboard -o 2>/dev/null || true)
-[[ "$message" == *答对问题6* ]] || fail "the end message does not count 6 right answers: $message"
-step "end message: 答对问题6"
+expected="答对问题$((3 * right_answers))"
+[[ "$message" == *"$expected"* ]] || fail "the end message does not read $expected: $message"
+step "end message: $expected"
 xdotool key Return
 app_wait_gone "$box" || fail "Enter did not close the end message"
 
