@@ -3,6 +3,7 @@
 #include "app/decimal_separator.h"
 #include "app/message_box_dialogs.h"
 #include "app/window_font.h"
+#include "app/window_icon.h"
 #include "core/core.h"
 #include "game/tform2.h"
 #include "sheet/sheet_layout.h"
@@ -10,7 +11,6 @@
 #include "worksheet/worksheet_command.h"
 
 #include <QApplication>
-#include <QIcon>
 
 #include <memory>
 
@@ -27,16 +27,6 @@ int main(int argc, char* argv[])
     // Before any window: the texts take their glyphs from the font the program carries rather
     // than from a search through the system's fonts.
     LoadCarriedFont();
-
-    // The title bar and task bar need only the small sizes; the large ones are for the installed
-    // icon theme, and decoding them would slow the start. The window system takes the icon as
-    // well once the window is on the screen, so it is decoded after the first paint.
-    const auto setIcon = [] {
-        QIcon icon;
-        for (int size : { 16, 24, 32, 48 })
-            icon.addFile(QStringLiteral(":/icon-%1.png").arg(size), QSize(size, size));
-        QApplication::setWindowIcon(icon);
-    };
 
     numora::ClockSeededRandom random;
     MessageBoxDialogs dialogs(title);
@@ -58,8 +48,9 @@ int main(int argc, char* argv[])
         return *form2;
     };
     form1.setGameStarter([&gameWindow] { gameWindow().startGame(); });
-    new AfterFirstPaint(&form1, [&setIcon, &gameWindow] {
-        setIcon();
+    // The window system takes the icon as well once the window is on the screen.
+    new AfterFirstPaint(&form1, [&gameWindow] {
+        QApplication::setWindowIcon(ProgramIcon());
         gameWindow();
     });
 

@@ -1,7 +1,9 @@
 #!/usr/bin/env python3
 """Draws the program icon: a smiling cartoon globe ringed by a rainbow arrow.
 
-Writes icon-16.png ... icon-256.png and numora.ico next to this script.
+Writes icon-16.png ... icon-256.png and numora.ico next to this script, and the sizes the
+program sets on its windows (16 to 48) once more as raw pixels, icon-16.rgba ... icon-48.rgba:
+8 bits each of red, green, blue and alpha (not premultiplied), row by row from the top.
 Every size is drawn at a large scale and downsampled, so the edges are smooth.
 The two smallest sizes use a simplified drawing (no continents, fewer rainbow
 bands, heavier outlines) so that they stay legible.
@@ -16,6 +18,8 @@ from PIL import Image, ImageChops, ImageDraw, ImageFilter
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 SIZES = (16, 24, 32, 48, 128, 256)
+# The window icon's sizes: the program reads them as raw pixels, which needs no image decoder.
+RAW_SIZES = (16, 24, 32, 48)
 # The program icon holds six images: two of 256 (as PNG) and one each of 48, 32, 24 and 16.
 ICO_SIZES = (256, 256, 48, 32, 24, 16)
 
@@ -227,6 +231,9 @@ def main():
     for size in SIZES:
         im = render(size)
         im.save(os.path.join(HERE, f"icon-{size}.png"), optimize=True)
+        if size in RAW_SIZES:
+            with open(os.path.join(HERE, f"icon-{size}.rgba"), "wb") as raw:
+                raw.write(im.tobytes())
         images[size] = im
     write_ico(os.path.join(HERE, "numora.ico"), [images[s] for s in ICO_SIZES])
 

@@ -3,6 +3,7 @@
 #include "app/handler_guard.h"
 #include "app/message_box_dialogs.h"
 #include "app/window_font.h"
+#include "app/window_icon.h"
 #include "app/window_placement.h"
 #include "core/core.h"
 #include "tests/support/recording_dialogs.h"
@@ -12,6 +13,8 @@
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QGlyphRun>
+#include <QIcon>
+#include <QImage>
 #include <QLabel>
 #include <QMessageBox>
 #include <QRawFont>
@@ -224,6 +227,21 @@ private slots:
         QCOMPARE(font.familyName(), CarriedFontFamily());
         QVERIFY(font.supportsCharacter(QChar(0x4E00)));
         QVERIFY(!font.supportsCharacter(QChar(0x2F00)));
+    }
+
+    // The window icon comes from raw pixels: they must be the pictures the PNGs show, every size.
+    void programIconIsThePictures()
+    {
+        const QIcon icon = ProgramIcon();
+        QCOMPARE(icon.availableSizes(),
+            (QList<QSize> { QSize(16, 16), QSize(24, 24), QSize(32, 32), QSize(48, 48) }));
+        for (int size : { 16, 24, 32, 48 }) {
+            const QImage picture(QStringLiteral(":/pictures/icon-%1.png").arg(size));
+            QVERIFY(!picture.isNull());
+            QCOMPARE(
+                icon.pixmap(size).toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied),
+                picture.convertToFormat(QImage::Format_ARGB32_Premultiplied));
+        }
     }
 };
 
