@@ -28,9 +28,14 @@ QFont WithCarriedFont(QFont font)
 QFont WindowFont(int pixelSize)
 {
     LoadCarriedFont();
+    // Asking for a family the system lacks costs a search through all its fonts for a stand-in,
+    // which would not be taken: the carried font comes next.
+    static const bool hasTahoma = QFontDatabase::hasFamily(QStringLiteral("Tahoma"));
+    QStringList families { CarriedFontFamily(), QStringLiteral("Noto Sans CJK SC") };
+    if (hasTahoma)
+        families.prepend(QStringLiteral("Tahoma"));
     QFont font;
-    font.setFamilies(
-        { QStringLiteral("Tahoma"), CarriedFontFamily(), QStringLiteral("Noto Sans CJK SC") });
+    font.setFamilies(families);
     font.setPixelSize(pixelSize);
     return font;
 }
