@@ -16,7 +16,7 @@ bool LoadCarriedFont();
 /// boxes): their Latin text keeps that font, their Chinese characters come from the carried one.
 QFont WithCarriedFont(QFont font);
 
-/// Tahoma at `pixelSize` pixels. Tahoma has no Chinese characters (and may be missing): the
-/// texts take theirs from the carried font, and a character it lacks comes from the system's
-/// fonts, Noto Sans CJK SC first.
+/// Tahoma at `pixelSize` pixels where the system has it. Tahoma has no Chinese characters: the
+/// texts take theirs, and where Tahoma is missing all of them, from the carried font, and a
+/// character it lacks comes from the system's fonts, Noto Sans CJK SC first.
 QFont WindowFont(int pixelSize);

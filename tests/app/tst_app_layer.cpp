@@ -227,6 +227,9 @@ private slots:
         QCOMPARE(font.familyName(), CarriedFontFamily());
         QVERIFY(font.supportsCharacter(QChar(0x4E00)));
         QVERIFY(!font.supportsCharacter(QChar(0x2F00)));
+        // Tahoma comes first where the system has it, and is not asked for where it has not.
+        QCOMPARE(WindowFont(13).families().front() == QStringLiteral("Tahoma"),
+            QFontDatabase::hasFamily(QStringLiteral("Tahoma")));
     }
 
     // The window icon comes from raw pixels: they must be the pictures the PNGs show, every size.

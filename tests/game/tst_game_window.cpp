@@ -6,6 +6,8 @@
 #include "app/key_codes.h"
 #include "app/message_box_dialogs.h"
 #include "app/timer.h"
+#include "app/window_font.h"
+#include "app/window_font.h"
 #include "app/window_placement.h"
 #include "core/core.h"
 #include "game/celebration_animation.h"
@@ -108,7 +110,7 @@ private slots:
         QVERIFY(picture()->isHidden());
         QCOMPARE(label(11)->text(), "输入的答案：");
         QCOMPARE(label(13)->text(), "计时：");
-        QVERIFY(label(14)->font().families().contains("Tahoma"));
+        QCOMPARE(label(14)->font().families(), WindowFont(16).families());
         // The captions and their values stand inside the window, side by side on one line.
         const QRect client(QPoint(0, 0), m_form->size());
         for (const auto& [caption, value] : { std::pair(11, 12), std::pair(13, 14) }) {
