@@ -7,7 +7,6 @@
 #include "app/message_box_dialogs.h"
 #include "app/timer.h"
 #include "app/window_font.h"
-#include "app/window_font.h"
 #include "app/window_placement.h"
 #include "core/core.h"
 #include "game/celebration_animation.h"
