@@ -28,7 +28,7 @@ void FallingProblemLabel::paintEvent(QPaintEvent* event)
 {
     m_lastPaintCopied = false;
     QColor face;
-    if (!paintsOnlyText() || !liesOnPlainFace(face) || !isAloneOnFace()) {
+    if (!paintsOnlyText() || !liesOnPlainFace(face)) {
         QLabel::paintEvent(event);
         return;
     }
@@ -54,8 +54,17 @@ void FallingProblemLabel::paintEvent(QPaintEvent* event)
         static_cast<int>(ratio) };
     if (!(look == m_look) || m_picture.isNull())
         paintPicture(look);
-    painter.drawImage(QPoint(0, 0), m_picture);
     m_lastPaintCopied = true;
+    const QRegion covered = siblingsUnder();
+    if (covered.isEmpty()) {
+        painter.drawImage(QPoint(0, 0), m_picture);
+        return;
+    }
+    // Where another label lies under this one, the text is drawn over it as any label draws.
+    painter.setClipRegion(QRegion(rect()).subtracted(covered));
+    painter.drawImage(QPoint(0, 0), m_picture);
+    painter.setClipRegion(covered);
+    paintText(painter);
 }
 
 // The label's plain-text drawing without anything around the text that the picture would have
@@ -86,20 +95,22 @@ bool FallingProblemLabel::liesOnPlainFace(QColor& face) const
     return true;
 }
 
-// Whether no sibling below the label overlaps it. Siblings above may: they paint after it.
-bool FallingProblemLabel::isAloneOnFace() const
+// The part of the label, in its own coordinates, that siblings below it cover. Siblings above do
+// not matter: they paint after it.
+QRegion FallingProblemLabel::siblingsUnder() const
 {
     const QRect area = geometry();
+    QRegion covered;
     for (const QObject* child : parentWidget()->children()) {
         if (child == this)
-            return true;
+            break;
         if (!child->isWidgetType())
             continue;
         const auto* sibling = static_cast<const QWidget*>(child);
         if (!sibling->isWindow() && !sibling->isHidden() && sibling->geometry().intersects(area))
-            return false;
+            covered += sibling->geometry().intersected(area).translated(-area.topLeft());
     }
-    return true;
+    return covered;
 }
 
 void FallingProblemLabel::paintPicture(const Look& look)

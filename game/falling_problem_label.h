@@ -4,6 +4,7 @@
 #include <QFont>
 #include <QImage>
 #include <QLabel>
+#include <QRegion>
 
 class QPainter;
 
@@ -12,8 +13,9 @@ class QPainter;
 // comes back at the top, so laying out and drawing the same glyphs again at each step is most of
 // the game's work. Where nothing lies under the label but the face of the window it stands on, it
 // copies the picture, its text painted on that face, which gives the same pixels as drawing the
-// text there. Where another widget lies under it, or it is painted in a way the picture does not
-// match (a frame, rich text, a scaled painter), it paints as any label.
+// text there; where another widget lies under it, it draws its text over that widget. Painted in
+// a way the picture does not match (a frame, rich text, a scaled painter), it paints as any
+// label.
 //
 // The picture is made again when anything it is painted from changes: text, font, size,
 // alignment, palette, the window's face, the enabled state, or the target's pixel format and
@@ -25,7 +27,7 @@ class FallingProblemLabel : public QLabel
 public:
     explicit FallingProblemLabel(const QString& text, QWidget* parent = nullptr);
 
-    // Whether the last paint copied the kept picture rather than drawing the text.
+    // Whether the last paint copied the kept picture, wholly or where nothing lies under the label.
     bool lastPaintCopied() const { return m_lastPaintCopied; }
 
 protected:
@@ -51,7 +53,7 @@ private:
 
     bool paintsOnlyText() const;
     bool liesOnPlainFace(QColor& face) const;
-    bool isAloneOnFace() const;
+    QRegion siblingsUnder() const;
     void paintPicture(const Look& look);
     void paintText(QPainter& painter) const;
 

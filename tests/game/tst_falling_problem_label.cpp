@@ -100,7 +100,8 @@ private:
 private slots:
     // The kept picture must give the label's own pixels: a short problem, one wider than the
     // label that loses its beginning, no text at all, and the text a label has when created;
-    // at the ordinary ratio and at twice it. Under another label it draws as a plain label.
+    // at the ordinary ratio and at twice it; and partly over another label, whose text must show
+    // through.
     void looksLikePlainLabel_data()
     {
         QTest::addColumn<QString>("text");
@@ -126,10 +127,10 @@ private slots:
 
         const QImage expected = render(plain, ratio);
         QCOMPARE(render(kept, ratio), expected);
-        QCOMPARE(falling(kept)->lastPaintCopied(), !overlapped);
+        QVERIFY(falling(kept)->lastPaintCopied());
         // The second paint copies the picture kept from the first.
         QCOMPARE(render(kept, ratio), expected);
-        QCOMPARE(falling(kept)->lastPaintCopied(), !overlapped);
+        QVERIFY(falling(kept)->lastPaintCopied());
     }
 
     // A picture kept from before a change must not be shown after it.
