@@ -24,11 +24,19 @@ FallingProblemLabel::FallingProblemLabel(const QString& text, QWidget* parent)
     setTextFormat(Qt::PlainText);
 }
 
+void FallingProblemLabel::setPictureKept(bool kept)
+{
+    m_pictureKept = kept;
+    if (!kept)
+        m_picture = QImage();
+    update();
+}
+
 void FallingProblemLabel::paintEvent(QPaintEvent* event)
 {
     m_lastPaintCopied = false;
     QColor face;
-    if (!paintsOnlyText() || !liesOnPlainFace(face)) {
+    if (!m_pictureKept || !paintsOnlyText() || !liesOnPlainFace(face)) {
         QLabel::paintEvent(event);
         return;
     }

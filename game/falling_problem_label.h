@@ -27,6 +27,9 @@ class FallingProblemLabel : public QLabel
 public:
     explicit FallingProblemLabel(const QString& text, QWidget* parent = nullptr);
 
+    // Switched off, the label paints as any label: the same pixels, drawn anew at every paint.
+    void setPictureKept(bool kept);
+
     // Whether the last paint copied the kept picture, wholly or where nothing lies under the label.
     bool lastPaintCopied() const { return m_lastPaintCopied; }
 
@@ -59,5 +62,6 @@ private:
 
     Look m_look;
     QImage m_picture;
+    bool m_pictureKept = true;
     bool m_lastPaintCopied = false;
 };
