@@ -7,7 +7,8 @@
 # so two builds compare well even on a busy machine.
 #
 # Usage: profile.sh PATH_TO_NUMORA OUTPUT_FILE [sometimes|flowing (sometimes)] [GAME_SECONDS (60)]
-# Then: callgrind_annotate --inclusive=yes OUTPUT_FILE | less
+# The game's profile is OUTPUT_FILE.1 (OUTPUT_FILE itself holds what came after the game):
+#   callgrind_annotate --inclusive=yes OUTPUT_FILE.1 | less
 set -euo pipefail
 
 program=$(realpath "$1")
@@ -57,6 +58,5 @@ while :; do
 done
 callgrind_control --dump "$APP_PID" >/dev/null 2>&1
 callgrind_control --instr=off "$APP_PID" >/dev/null 2>&1
-WIN_ID=$main
-app_close || true
-ls "$output"* >/dev/null
+[ -s "$output.1" ] || fail "no profile in $output.1"
+# The program, still showing the end message, ends with the server.
