@@ -44,6 +44,8 @@ void FallingProblemLabel::paintEvent(QPaintEvent* event)
     // The picture must land on whole pixels of an image, unscaled or scaled by a whole ratio:
     // the backing store, or an image the label is rendered into.
     QPainter painter(this);
+    if (!painter.isActive())
+        return;
     const QPaintDevice* target = painter.paintEngine()->paintDevice();
     const QTransform toDevice = painter.deviceTransform();
     const qreal ratio = toDevice.m11();
