@@ -1,5 +1,9 @@
 #include "game/celebration_animation.h"
 
+#include "game/gif_frames.h"
+
+#include <QBuffer>
+#include <QFile>
 #include <QImage>
 #include <QImageReader>
 #include <QLabel>
@@ -39,20 +43,51 @@ void CelebrationAnimation::scaleFrames()
     m_scaledSize = m_view->size() * m_scaledRatio;
     m_frames.clear();
     m_previous = QImage();
-    m_reader = std::make_unique<QImageReader>(m_fileName, QByteArrayLiteral("gif"));
-    m_frameCount = std::max(m_reader->imageCount(), 1);
+    if (!m_gif) {
+        QFile file(m_fileName);
+        m_gif = std::make_unique<GifFrames>(
+            file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray());
+    }
+    if (m_gif->isSeparable()) {
+        m_frameCount = m_gif->count();
+    } else {
+        m_reader = std::make_unique<QImageReader>(m_fileName, QByteArrayLiteral("gif"));
+        m_frameCount = std::max(m_reader->imageCount(), 1);
+    }
     frame(0);
+}
+
+QImage CelebrationAnimation::readFrame(int index)
+{
+    if (m_gif->isSeparable()) {
+        QByteArray data = m_gif->single(index);
+        QBuffer buffer(&data);
+        QImageReader reader(&buffer, QByteArrayLiteral("gif"));
+        const QImage image = reader.read();
+        if (index == 0)
+            m_frameDelayMs = reader.nextImageDelay();
+        return image;
+    }
+    const QImage image = m_reader->read();
+    if (index == 0)
+        m_frameDelayMs = m_reader->nextImageDelay();
+    return image;
 }
 
 const QPixmap& CelebrationAnimation::frame(int index)
 {
     // Frames are decoded in order, the first time the playback reaches them: decoding is the
     // costly part of reading the picture, and a short celebration never reaches its last frames.
+    // The picture holds each of its pictures over several frames stored alike, and such a frame
+    // is not decoded again.
     while (m_frames.size() <= index) {
-        const QImage image = m_reader->read();
+        const int next = static_cast<int>(m_frames.size());
+        if (m_gif->repeatsPrevious(next)) {
+            m_frames.append(m_frames.back());
+            continue;
+        }
         // Every frame of the picture has the same delay, known once the first frame is read.
-        if (m_frames.isEmpty() && !image.isNull())
-            m_frameDelayMs = m_reader->nextImageDelay();
+        const QImage image = readFrame(next);
         if (!m_frames.isEmpty() && (image.isNull() || image == m_previous)) {
             m_frames.append(m_frames.back());
         } else {

@@ -9,6 +9,7 @@
 
 #include <memory>
 
+class GifFrames;
 class QImageReader;
 class QLabel;
 class QTimer;
@@ -53,6 +54,9 @@ private:
     int frameDuration();
 
     void load();
+    // Decodes frame `index`: alone when the picture's frames allow it, else the next frame in
+    // order. Reading the first frame sets the frame delay.
+    QImage readFrame(int index);
     // Starts reading the frames again, scaled to the view's current size.
     void scaleFrames();
     // Frame `index` (below m_frameCount), decoding the frames up to it that are not read yet.
@@ -68,7 +72,9 @@ private:
     // The frames scaled to m_scaledSize device pixels; frames that repeat the one before share
     // its pixmap.
     QList<QPixmap> m_frames;
-    // Reads the frames not decoded yet; gone once every frame is.
+    std::unique_ptr<GifFrames> m_gif; // where the frames lie in the file
+    // Reads the frames not decoded yet, in order, when they cannot be decoded each alone; gone
+    // once every frame is.
     std::unique_ptr<QImageReader> m_reader;
     QImage m_previous; // the last frame decoded that differs from the one before it
     QSize m_scaledSize;

@@ -9,6 +9,7 @@
 #include "app/window_placement.h"
 #include "core/core.h"
 #include "game/celebration_animation.h"
+#include "game/falling_problem_label.h"
 #include "game/game_layout.h"
 #include "game/keyboard_hook.h"
 
@@ -59,7 +60,7 @@ void TForm2::createLabels()
     const QFont fallingFont = WindowFont(layout::FallingFontPixels);
     for (int i = 1; i <= GameModel::LabelCount; ++i) {
         const layout::Place place = layout::FallingLabels.at(static_cast<std::size_t>(i - 1));
-        auto* label = new QLabel(QStringLiteral("Label1"), this);
+        auto* label = new FallingProblemLabel(QStringLiteral("Label1"), this);
         label->setObjectName(QStringLiteral("Label%1").arg(i));
         label->setFont(fallingFont);
         // A problem too wide for the label loses its beginning, not its end.

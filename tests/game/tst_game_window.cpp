@@ -10,6 +10,7 @@
 #include "app/window_placement.h"
 #include "core/core.h"
 #include "game/celebration_animation.h"
+#include "game/falling_problem_label.h"
 #include "game/tform2.h"
 
 #include <QAbstractButton>
@@ -401,6 +402,39 @@ private slots:
         QVERIFY(celebration.isAnimating());
         QCOMPARE(internals().celebrationFrame(), 0);
         QCOMPARE(picture()->pixmap().cacheKey(), firstPicture);
+    }
+
+    // The falling labels copy kept pictures of their texts; the window must look exactly as it
+    // does when every label draws its text anew: labels over one another, under the fixed
+    // labels, cut off at the window's edges, and a problem wider than its label.
+    void fallingLabelsLookAsDrawn()
+    {
+        const struct
+        {
+            int index;
+            QPoint place;
+            const char* text;
+        } labels[] = { { 1, { 40, 100 }, "5+7=" }, { 2, { 100, 110 }, "2147483647*2147483647=" },
+            { 3, { 120, 100 }, "" }, { 4, { 60, 475 }, "12-3=" }, { 5, { 500, -10 }, "30+30=" },
+            { 6, { 900, 300 }, "17-9=" }, { 7, { 400, 540 }, "1+1=" } };
+        for (const auto& [index, place, text] : labels) {
+            internals().fallingLabel(index)->move(place);
+            internals().fallingLabel(index)->setText(QString::fromLatin1(text));
+        }
+        const auto falling = [this](int index) {
+            return qobject_cast<FallingProblemLabel*>(internals().fallingLabel(index));
+        };
+
+        QImage copied(m_form->size(), QImage::Format_RGB32);
+        m_form->render(&copied);
+        for (int i = 1; i <= 10; ++i)
+            QVERIFY(falling(i)->lastPaintCopied());
+        for (int i = 1; i <= 10; ++i)
+            falling(i)->setPictureKept(false);
+        QImage drawn(m_form->size(), QImage::Format_RGB32);
+        m_form->render(&drawn);
+        QVERIFY(!falling(1)->lastPaintCopied());
+        QCOMPARE(copied, drawn);
     }
 
     // The picture covers the labels under it; its ground is the colour the window paints, so

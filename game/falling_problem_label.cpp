@@ -1,0 +1,152 @@
+#include "game/falling_problem_label.h"
+
+#include <QBrush>
+#include <QPaintEngine>
+#include <QPainter>
+#include <QStyle>
+#include <QStyleOption>
+
+#include <cmath>
+
+namespace {
+
+bool IsWhole(qreal value)
+{
+    return value == std::round(value);
+}
+
+} // namespace
+
+FallingProblemLabel::FallingProblemLabel(const QString& text, QWidget* parent)
+    : QLabel(text, parent)
+{
+    // A problem is never markup.
+    setTextFormat(Qt::PlainText);
+}
+
+void FallingProblemLabel::setPictureKept(bool kept)
+{
+    m_pictureKept = kept;
+    if (!kept)
+        m_picture = QImage();
+    update();
+}
+
+void FallingProblemLabel::paintEvent(QPaintEvent* event)
+{
+    m_lastPaintCopied = false;
+    QColor face;
+    if (!m_pictureKept || !paintsOnlyText() || !liesOnPlainFace(face)) {
+        QLabel::paintEvent(event);
+        return;
+    }
+
+    // The picture must land on whole pixels of an image, unscaled or scaled by a whole ratio:
+    // the backing store, or an image the label is rendered into.
+    QPainter painter(this);
+    if (!painter.isActive())
+        return;
+    const QPaintDevice* target = painter.paintEngine()->paintDevice();
+    const QTransform toDevice = painter.deviceTransform();
+    const qreal ratio = toDevice.m11();
+    if (target->devType() != QInternal::Image || toDevice.type() > QTransform::TxScale
+        || toDevice.m22() != ratio || ratio < 1 || !IsWhole(ratio) || !IsWhole(toDevice.dx())
+        || !IsWhole(toDevice.dy())) {
+        painter.end();
+        QLabel::paintEvent(event);
+        return;
+    }
+
+    QStyleOption option;
+    option.initFrom(this);
+    const Look look { text(), font(), size(), alignment(), option.palette.color(foregroundRole()),
+        face, isEnabled(), layoutDirection(), static_cast<const QImage*>(target)->format(),
+        static_cast<int>(ratio) };
+    if (!(look == m_look) || m_picture.isNull())
+        paintPicture(look);
+    m_lastPaintCopied = true;
+    const QRegion covered = siblingsUnder();
+    if (covered.isEmpty()) {
+        painter.drawImage(QPoint(0, 0), m_picture);
+        return;
+    }
+    // Where another label lies under this one, the text is drawn over it as any label draws.
+    painter.setClipRegion(QRegion(rect()).subtracted(covered));
+    painter.drawImage(QPoint(0, 0), m_picture);
+    painter.setClipRegion(covered);
+    paintText(painter);
+}
+
+// The label's plain-text drawing without anything around the text that the picture would have
+// to reproduce.
+bool FallingProblemLabel::paintsOnlyText() const
+{
+    constexpr Qt::TextInteractionFlags selectable
+        = Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard | Qt::TextEditable;
+    return textFormat() == Qt::PlainText && !wordWrap() && frameWidth() == 0 && margin() == 0
+        && indent() <= 0 && !buddy() && !(textInteractionFlags() & selectable) && pixmap().isNull()
+        && picture().isNull() && !movie() && !testAttribute(Qt::WA_StyleSheet);
+}
+
+// Whether the label stands on a window that paints its whole face in one opaque colour, as a
+// window does that fills no background of its own.
+bool FallingProblemLabel::liesOnPlainFace(QColor& face) const
+{
+    const QWidget* window = parentWidget();
+    if (!window || !window->isWindow() || window->autoFillBackground()
+        || window->testAttribute(Qt::WA_StyledBackground)
+        || window->testAttribute(Qt::WA_TranslucentBackground)
+        || window->testAttribute(Qt::WA_NoSystemBackground))
+        return false;
+    const QBrush& brush = window->palette().brush(QPalette::Window);
+    if (brush.style() != Qt::SolidPattern || !brush.isOpaque())
+        return false;
+    face = brush.color();
+    return true;
+}
+
+// The part of the label, in its own coordinates, that siblings below it cover. Siblings above do
+// not matter: they paint after it.
+QRegion FallingProblemLabel::siblingsUnder() const
+{
+    const QRect area = geometry();
+    QRegion covered;
+    for (const QObject* child : parentWidget()->children()) {
+        if (child == this)
+            break;
+        if (!child->isWidgetType())
+            continue;
+        const auto* sibling = static_cast<const QWidget*>(child);
+        if (!sibling->isWindow() && !sibling->isHidden() && sibling->geometry().intersects(area))
+            covered += sibling->geometry().intersected(area).translated(-area.topLeft());
+    }
+    return covered;
+}
+
+void FallingProblemLabel::paintPicture(const Look& look)
+{
+    m_look = look;
+    m_picture = QImage(look.size * look.ratio, look.format);
+    m_picture.setDevicePixelRatio(look.ratio);
+    QPainter painter(&m_picture);
+    // The face as the window fills it.
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    painter.fillRect(rect(), look.face);
+    painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    paintText(painter);
+}
+
+// The text as QLabel draws plain text without frame, margin or indent.
+void FallingProblemLabel::paintText(QPainter& painter) const
+{
+    painter.setFont(font());
+    painter.setLayoutDirection(layoutDirection());
+    const QString shown = text();
+    const Qt::LayoutDirection direction = shown.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight;
+    const int flags = QStyle::visualAlignment(direction, alignment())
+        | (direction == Qt::LeftToRight ? Qt::TextForceLeftToRight : Qt::TextForceRightToLeft);
+    QStyleOption option;
+    option.initFrom(this);
+    style()->drawItemText(
+        &painter, contentsRect(), flags, option.palette, isEnabled(), shown, foregroundRole());
+}

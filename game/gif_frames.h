@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+
+// The frames of a GIF picture as stored, found by walking its blocks without decoding them.
+//
+// A picture whose every frame covers the whole picture and has no transparent colour can be
+// decoded frame by frame, each frame alone: nothing of the frames before it shows through. Such
+// a picture is "separable"; a frame stored byte for byte like the one before it is then the same
+// picture, and need not be decoded again.
+class GifFrames
+{
+public:
+    explicit GifFrames(QByteArray data);
+
+    // Whether the data is a well-formed GIF whose frames can be decoded each alone.
+    bool isSeparable() const { return m_separable; }
+    int count() const { return static_cast<int>(m_frames.size()); }
+    // Whether frame `index` (from 0) is stored exactly as the frame before it.
+    bool repeatsPrevious(int index) const;
+    // Frame `index` (from 0) alone, as a GIF picture of one frame; only for a separable picture.
+    QByteArray single(int index) const;
+
+private:
+    // Where a frame's blocks lie in the data: its graphic control extension, if any, and its
+    // image block, from the image separator to the end of its data.
+    struct Frame
+    {
+        qsizetype controlStart = -1;
+        qsizetype controlLength = 0;
+        qsizetype imageStart = 0;
+        qsizetype imageLength = 0;
+    };
+
+    bool parse();
+
+    QByteArray m_data;
+    qsizetype m_screenLength = 0; // the header, the screen descriptor and any global colour table
+    QList<Frame> m_frames;
+    bool m_separable = false;
+};

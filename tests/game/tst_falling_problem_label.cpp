@@ -1,0 +1,168 @@
+#include "app/window_font.h"
+#include "game/falling_problem_label.h"
+#include "game/game_layout.h"
+
+#include <QImage>
+#include <QLabel>
+#include <QPalette>
+#include <QTest>
+
+#include <memory>
+
+namespace {
+
+// What changes between two renders.
+enum Change { NoChange, NewText, NewFont, NewSize, NewAlignment, NewColour, NewFace, Moved };
+
+} // namespace
+
+Q_DECLARE_METATYPE(Change)
+
+// Two windows alike, one with a falling problem label and one with the plain QLabel the game
+// used before it; both must render the same pixels.
+class FallingProblemLabelTest : public QObject
+{
+    Q_OBJECT
+
+private:
+    struct Scene
+    {
+        std::unique_ptr<QWidget> window;
+        QLabel* label = nullptr;
+    };
+
+    template <typename Label> static Scene makeScene(bool overlapped)
+    {
+        Scene scene { std::make_unique<QWidget>(), nullptr };
+        scene.window->resize(400, 120);
+        if (overlapped) {
+            // Made first, so it lies under the falling label.
+            auto* under = new QLabel(QStringLiteral("88+88="), scene.window.get());
+            under->setFont(WindowFont(layout::FallingFontPixels));
+            under->setGeometry(60, 20, layout::FallingWidth, layout::FallingHeight);
+        }
+        scene.label = new Label(QStringLiteral("Label1"), scene.window.get());
+        scene.label->setFont(WindowFont(layout::FallingFontPixels));
+        scene.label->setAlignment(Qt::AlignRight | Qt::AlignTop);
+        scene.label->setGeometry(40, 30, layout::FallingWidth, layout::FallingHeight);
+        return scene;
+    }
+
+    static QImage render(const Scene& scene, int ratio = 1)
+    {
+        QImage image(scene.window->size() * ratio, QImage::Format_RGB32);
+        image.setDevicePixelRatio(ratio);
+        scene.window->render(&image);
+        return image;
+    }
+
+    static void change(const Scene& scene, Change what)
+    {
+        QLabel* label = scene.label;
+        switch (what) {
+        case NoChange:
+            break;
+        case NewText:
+            label->setText(QStringLiteral("17-9="));
+            break;
+        case NewFont:
+            label->setFont(WindowFont(24));
+            break;
+        case NewSize:
+            label->resize(90, 25);
+            break;
+        case NewAlignment:
+            label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+            break;
+        case NewColour: {
+            QPalette palette = label->palette();
+            palette.setColor(QPalette::WindowText, Qt::darkMagenta);
+            label->setPalette(palette);
+            break;
+        }
+        case NewFace: {
+            QPalette palette = scene.window->palette();
+            palette.setColor(QPalette::Window, QColor(200, 230, 250));
+            scene.window->setPalette(palette);
+            break;
+        }
+        case Moved:
+            label->move(label->x() + 7, label->y() + 13);
+            break;
+        }
+    }
+
+    static FallingProblemLabel* falling(const Scene& scene)
+    {
+        return static_cast<FallingProblemLabel*>(scene.label);
+    }
+
+private slots:
+    // The kept picture must give the label's own pixels: a short problem, one wider than the
+    // label that loses its beginning, no text at all, and the text a label has when created;
+    // at the ordinary ratio and at twice it; and partly over another label, whose text must show
+    // through.
+    void looksLikePlainLabel_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("ratio");
+        QTest::addColumn<bool>("overlapped");
+        QTest::newRow("short") << "5+7=" << 1 << false;
+        QTest::newRow("wider than the label") << "2147483647*2147483647=" << 1 << false;
+        QTest::newRow("empty") << "" << 1 << false;
+        QTest::newRow("as created") << "Label1" << 1 << false;
+        QTest::newRow("twice the ratio") << "12*30=" << 2 << false;
+        QTest::newRow("long, twice the ratio") << "2147483647*2147483647=" << 2 << false;
+        QTest::newRow("over another label") << "13+29=" << 1 << true;
+    }
+    void looksLikePlainLabel()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, ratio);
+        QFETCH(bool, overlapped);
+        const Scene plain = makeScene<QLabel>(overlapped);
+        const Scene kept = makeScene<FallingProblemLabel>(overlapped);
+        plain.label->setText(text);
+        kept.label->setText(text);
+
+        const QImage expected = render(plain, ratio);
+        QCOMPARE(render(kept, ratio), expected);
+        QVERIFY(falling(kept)->lastPaintCopied());
+        // The second paint copies the picture kept from the first.
+        QCOMPARE(render(kept, ratio), expected);
+        QVERIFY(falling(kept)->lastPaintCopied());
+    }
+
+    // A picture kept from before a change must not be shown after it.
+    void pictureFollowsChanges_data()
+    {
+        QTest::addColumn<Change>("what");
+        QTest::newRow("text") << NewText;
+        QTest::newRow("font") << NewFont;
+        QTest::newRow("size") << NewSize;
+        QTest::newRow("alignment") << NewAlignment;
+        QTest::newRow("text colour") << NewColour;
+        QTest::newRow("window face") << NewFace;
+        QTest::newRow("place") << Moved;
+    }
+    void pictureFollowsChanges()
+    {
+        QFETCH(Change, what);
+        const Scene plain = makeScene<QLabel>(false);
+        const Scene kept = makeScene<FallingProblemLabel>(false);
+        kept.label->setText(QStringLiteral("6+8="));
+        plain.label->setText(QStringLiteral("6+8="));
+        const QImage before = render(kept);
+        QCOMPARE(before, render(plain));
+
+        change(plain, what);
+        change(kept, what);
+        const QImage expected = render(plain);
+        QVERIFY(expected != before);
+        QCOMPARE(render(kept), expected);
+        QVERIFY(falling(kept)->lastPaintCopied());
+    }
+};
+
+QTEST_MAIN(FallingProblemLabelTest)
+#include "tst_falling_problem_label.moc"

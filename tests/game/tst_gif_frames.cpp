@@ -1,0 +1,85 @@
+#include "game/gif_frames.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QImage>
+#include <QImageReader>
+#include <QTest>
+
+class GifFramesTest : public QObject
+{
+    Q_OBJECT
+
+private:
+    static QByteArray celebration()
+    {
+        QFile file(QStringLiteral(":/celebration.gif"));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+    static QImage decode(QByteArray data)
+    {
+        QBuffer buffer(&data);
+        QImageReader reader(&buffer, QByteArrayLiteral("gif"));
+        return reader.read();
+    }
+
+private slots:
+    // Every frame of the celebration decoded alone is the frame that decoding the whole picture
+    // in order gives, and a frame said to repeat the one before shows the same picture.
+    void framesAloneAreTheFramesInOrder()
+    {
+        const QByteArray data = celebration();
+        const GifFrames frames(data);
+        QVERIFY(frames.isSeparable());
+        QImageReader reader(QStringLiteral(":/celebration.gif"));
+        QCOMPARE(frames.count(), reader.imageCount());
+        QImage previous;
+        int repeats = 0;
+        for (int i = 0; i < frames.count(); ++i) {
+            const QImage inOrder = reader.read();
+            QVERIFY(!inOrder.isNull());
+            QCOMPARE(decode(frames.single(i)), inOrder);
+            if (frames.repeatsPrevious(i)) {
+                QCOMPARE(inOrder, previous);
+                ++repeats;
+            }
+            previous = inOrder;
+        }
+        // Seven pictures over 32 frames.
+        QCOMPARE(repeats, 25);
+    }
+
+    // A picture whose frames lean on the ones before them, or that is not a whole GIF, is not
+    // split: its frames are decoded in order.
+    void refusesWhatItCannotSplit_data()
+    {
+        QTest::addColumn<QByteArray>("data");
+        const QByteArray whole = celebration();
+        QByteArray transparent = whole;
+        const qsizetype control = transparent.indexOf(QByteArray("\x21\xf9\x04", 3));
+        QVERIFY(control > 0);
+        transparent[control + 3] = static_cast<char>(transparent.at(control + 3) | 0x01);
+        QByteArray partial = whole;
+        const qsizetype image = partial.indexOf(QByteArray("\x2c\x00\x00\x00\x00", 5));
+        QVERIFY(image > 0);
+        partial[image + 1] = 1; // the frame starts one pixel in
+
+        QTest::newRow("a transparent colour") << transparent;
+        QTest::newRow("a frame smaller than the picture") << partial;
+        QTest::newRow("cut short") << whole.first(whole.size() / 2);
+        QTest::newRow("no trailer") << whole.chopped(1);
+        QTest::newRow("not a GIF") << QByteArray("\x89PNG\r\n\x1a\n0000000000000000");
+        QTest::newRow("empty") << QByteArray();
+    }
+    void refusesWhatItCannotSplit()
+    {
+        QFETCH(QByteArray, data);
+        const GifFrames frames(data);
+        QVERIFY(!frames.isSeparable());
+        QCOMPARE(frames.count(), 0);
+        QVERIFY(!frames.repeatsPrevious(1));
+    }
+};
+
+QTEST_MAIN(GifFramesTest)
+#include "tst_gif_frames.moc"
