@@ -2,6 +2,7 @@
 #include "app/application_title.h"
 #include "app/decimal_separator.h"
 #include "app/message_box_dialogs.h"
+#include "app/plain_buttons_style.h"
 #include "app/window_font.h"
 #include "app/window_icon.h"
 #include "core/core.h"
@@ -24,6 +25,7 @@ int main(int argc, char* argv[])
     const QString title = ApplicationTitle(QApplication::applicationFilePath());
     QApplication::setApplicationName(title);
     QGuiApplication::setDesktopFileName(QStringLiteral(NUMORA_APP_ID));
+    QApplication::setStyle(new PlainButtonsStyle);
     // Before any window: the texts take their glyphs from the font the program carries rather
     // than from a search through the system's fonts.
     LoadCarriedFont();

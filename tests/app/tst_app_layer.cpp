@@ -2,6 +2,7 @@
 #include "app/decimal_separator.h"
 #include "app/handler_guard.h"
 #include "app/message_box_dialogs.h"
+#include "app/plain_buttons_style.h"
 #include "app/window_font.h"
 #include "app/window_icon.h"
 #include "app/window_placement.h"
@@ -10,6 +11,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDialogButtonBox>
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QGlyphRun>
@@ -17,7 +19,9 @@
 #include <QImage>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QRawFont>
+#include <QStyleFactory>
 #include <QTest>
 #include <QTextLayout>
 #include <QTimer>
@@ -201,6 +205,39 @@ private slots:
         QTRY_VERIFY(!dialogs.isBoxOpen());
         QCOMPARE(label, shown);
         QCOMPARE(format, Qt::PlainText);
+    }
+
+    // Dialog buttons carry no icons even where the platform's style would give them some.
+    void dialogButtonsCarryNoIcons()
+    {
+        class IconButtonsStyle : public QProxyStyle
+        {
+        public:
+            IconButtonsStyle()
+                : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion")))
+            { }
+            int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                QStyleHintReturn* returnData) const override
+            {
+                return hint == SH_DialogButtonBox_ButtonsHaveIcons
+                    ? 1
+                    : QProxyStyle::styleHint(hint, option, widget, returnData);
+            }
+        };
+        IconButtonsStyle iconButtons;
+        QDialogButtonBox withIcons;
+        withIcons.setStyle(&iconButtons);
+        withIcons.setStandardButtons(QDialogButtonBox::Ok);
+        QVERIFY(!withIcons.button(QDialogButtonBox::Ok)->icon().isNull());
+
+        PlainButtonsStyle plain(new IconButtonsStyle);
+        QDialogButtonBox buttons;
+        buttons.setStyle(&plain);
+        buttons.setStandardButtons(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+        QVERIFY(buttons.button(QDialogButtonBox::Ok)->icon().isNull());
+        QVERIFY(buttons.button(QDialogButtonBox::Cancel)->icon().isNull());
+        QCOMPARE(plain.styleHint(QStyle::SH_DialogButtonLayout),
+            iconButtons.styleHint(QStyle::SH_DialogButtonLayout, nullptr, nullptr, nullptr));
     }
 
     // The windows take their Chinese characters, and where Tahoma is missing all of them, from
