@@ -1,6 +1,7 @@
 #include "game/falling_problem_label.h"
 
 #include <QBrush>
+#include <QFontMetrics>
 #include <QPaintEngine>
 #include <QPainter>
 #include <QStyle>
@@ -117,8 +118,13 @@ QRegion FallingProblemLabel::siblingsUnder() const
         if (!child->isWidgetType())
             continue;
         const auto* sibling = static_cast<const QWidget*>(child);
-        if (!sibling->isWindow() && !sibling->isHidden() && sibling->geometry().intersects(area))
-            covered += sibling->geometry().intersected(area).translated(-area.topLeft());
+        if (sibling->isWindow() || sibling->isHidden() || !sibling->geometry().intersects(area))
+            continue;
+        // Another falling problem leaves the face as it is outside its text.
+        const auto* problem = qobject_cast<const FallingProblemLabel*>(sibling);
+        const QRect painted
+            = problem ? problem->inkBounds().translated(problem->pos()) : sibling->geometry();
+        covered += painted.intersected(area).translated(-area.topLeft());
     }
     return covered;
 }
@@ -136,15 +142,42 @@ void FallingProblemLabel::paintPicture(const Look& look)
     paintText(painter);
 }
 
+QRect FallingProblemLabel::inkBounds() const
+{
+    if (text().isEmpty())
+        return {};
+    if (!paintsOnlyText())
+        return rect();
+    // Laying the text out to measure it costs about as much as drawing it: measured again only
+    // when the text or what places it changes.
+    const InkKey key { text(), font(), size(), alignment(), layoutDirection() };
+    if (!(key == m_inkKey)) {
+        // The box the text is laid out in, widened on both sides by half a line: more than any
+        // glyph of a problem reaches beyond its advance, with its smoothing.
+        const QFontMetrics metrics = fontMetrics();
+        const QRect box = metrics.boundingRect(contentsRect(), textFlags(), text());
+        const int reach = metrics.height() / 2;
+        m_inkKey = key;
+        m_ink = QRect(box.left() - reach, 0, box.width() + 2 * reach, height()).intersected(rect());
+    }
+    return m_ink;
+}
+
+int FallingProblemLabel::textFlags() const
+{
+    const Qt::LayoutDirection direction
+        = text().isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight;
+    return QStyle::visualAlignment(direction, alignment())
+        | (direction == Qt::LeftToRight ? Qt::TextForceLeftToRight : Qt::TextForceRightToLeft);
+}
+
 // The text as QLabel draws plain text without frame, margin or indent.
 void FallingProblemLabel::paintText(QPainter& painter) const
 {
     painter.setFont(font());
     painter.setLayoutDirection(layoutDirection());
     const QString shown = text();
-    const Qt::LayoutDirection direction = shown.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight;
-    const int flags = QStyle::visualAlignment(direction, alignment())
-        | (direction == Qt::LeftToRight ? Qt::TextForceLeftToRight : Qt::TextForceRightToLeft);
+    const int flags = textFlags();
     QStyleOption option;
     option.initFrom(this);
     style()->drawItemText(

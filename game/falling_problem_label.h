@@ -13,7 +13,8 @@ class QPainter;
 // comes back at the top, so laying out and drawing the same glyphs again at each step is most of
 // the game's work. Where nothing lies under the label but the face of the window it stands on, it
 // copies the picture, its text painted on that face, which gives the same pixels as drawing the
-// text there; where another widget lies under it, it draws its text over that widget. Painted in
+// text there; where another widget lies under it, it draws its text over that widget (under
+// another falling problem, only over that problem's text: the rest of it is the face). Painted in
 // a way the picture does not match (a frame, rich text, a scaled painter), it paints as any
 // label.
 //
@@ -32,6 +33,10 @@ public:
 
     // Whether the last paint copied the kept picture, wholly or where nothing lies under the label.
     bool lastPaintCopied() const { return m_lastPaintCopied; }
+
+    // The part of the label, in its own coordinates, where its text may colour the pixels: outside
+    // it the label leaves what lies under it as it is.
+    QRect inkBounds() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -58,9 +63,24 @@ private:
     bool liesOnPlainFace(QColor& face) const;
     QRegion siblingsUnder() const;
     void paintPicture(const Look& look);
+    int textFlags() const;
     void paintText(QPainter& painter) const;
 
+    // What the text's ink bounds are measured from.
+    struct InkKey
+    {
+        QString text;
+        QFont font;
+        QSize size;
+        Qt::Alignment alignment;
+        Qt::LayoutDirection direction = Qt::LeftToRight;
+
+        bool operator==(const InkKey&) const = default;
+    };
+
     Look m_look;
+    mutable InkKey m_inkKey;
+    mutable QRect m_ink;
     QImage m_picture;
     bool m_pictureKept = true;
     bool m_lastPaintCopied = false;
