@@ -4,7 +4,7 @@
 # both validators passing and the metainfo's newest release matching the project's version; and
 # the licence, GPL-3.0-or-later, in the metainfo and in Debian's machine-readable copyright file,
 # with no placeholder address in anything installed or packaged; and the licence of the font the
-# program carries.
+# program carries, and the module it prints with.
 #
 # Usage: install_tree.sh BUILD_DIR PROJECT_VERSION APP_ID
 set -euo pipefail
@@ -35,6 +35,9 @@ done
 for file in "${expected[@]}"; do
     [ -f "$root/$file" ] || fail "$file is not installed"
 done
+# The printing module, in the library folder of the program's own where the program looks for it.
+[ -n "$(find "$root/usr/lib" -path '*/numora/libnumora-printing.so')" ] ||
+    fail "the printing module is not installed"
 for size in 16 24 32 48 128 256; do
     actual=$(identify -format "%wx%h" "$root/usr/share/icons/hicolor/${size}x$size/apps/$id.png")
     [ "$actual" = "${size}x$size" ] || fail "the ${size}x$size icon is $actual"
