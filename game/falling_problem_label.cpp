@@ -60,9 +60,8 @@ void FallingProblemLabel::paintEvent(QPaintEvent* event)
 
     QStyleOption option;
     option.initFrom(this);
-    const Look look { text(), font(), size(), alignment(), option.palette.color(foregroundRole()),
-        face, isEnabled(), layoutDirection(), static_cast<const QImage*>(target)->format(),
-        static_cast<int>(ratio) };
+    const Look look { placement(), option.palette.color(foregroundRole()), face, isEnabled(),
+        static_cast<const QImage*>(target)->format(), static_cast<int>(ratio) };
     if (!(look == m_look) || m_picture.isNull())
         paintPicture(look);
     m_lastPaintCopied = true;
@@ -132,7 +131,7 @@ QRegion FallingProblemLabel::siblingsUnder() const
 void FallingProblemLabel::paintPicture(const Look& look)
 {
     m_look = look;
-    m_picture = QImage(look.size * look.ratio, look.format);
+    m_picture = QImage(look.placement.size * look.ratio, look.format);
     m_picture.setDevicePixelRatio(look.ratio);
     QPainter painter(&m_picture);
     // The face as the window fills it.
@@ -150,17 +149,22 @@ QRect FallingProblemLabel::inkBounds() const
         return rect();
     // Laying the text out to measure it costs about as much as drawing it: measured again only
     // when the text or what places it changes.
-    const InkKey key { text(), font(), size(), alignment(), layoutDirection() };
-    if (!(key == m_inkKey)) {
+    const Placement current = placement();
+    if (!(current == m_inkPlacement)) {
         // The box the text is laid out in, widened on both sides by half a line: more than any
         // glyph of a problem reaches beyond its advance, with its smoothing.
         const QFontMetrics metrics = fontMetrics();
         const QRect box = metrics.boundingRect(contentsRect(), textFlags(), text());
         const int reach = metrics.height() / 2;
-        m_inkKey = key;
+        m_inkPlacement = current;
         m_ink = QRect(box.left() - reach, 0, box.width() + 2 * reach, height()).intersected(rect());
     }
     return m_ink;
+}
+
+FallingProblemLabel::Placement FallingProblemLabel::placement() const
+{
+    return { text(), font(), size(), alignment(), layoutDirection() };
 }
 
 int FallingProblemLabel::textFlags() const

@@ -42,23 +42,32 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    // Everything the picture is painted from.
-    struct Look
+    // Where the text stands in the label: what its ink bounds are measured from.
+    struct Placement
     {
         QString text;
         QFont font;
         QSize size;
         Qt::Alignment alignment;
+        Qt::LayoutDirection direction = Qt::LeftToRight;
+
+        bool operator==(const Placement&) const = default;
+    };
+
+    // Everything the picture is painted from.
+    struct Look
+    {
+        Placement placement;
         QColor textColour;
         QColor face;
         bool enabled = false;
-        Qt::LayoutDirection direction = Qt::LeftToRight;
         QImage::Format format = QImage::Format_Invalid;
         int ratio = 0;
 
         bool operator==(const Look&) const = default;
     };
 
+    Placement placement() const;
     bool paintsOnlyText() const;
     bool liesOnPlainFace(QColor& face) const;
     QRegion siblingsUnder() const;
@@ -66,20 +75,8 @@ private:
     int textFlags() const;
     void paintText(QPainter& painter) const;
 
-    // What the text's ink bounds are measured from.
-    struct InkKey
-    {
-        QString text;
-        QFont font;
-        QSize size;
-        Qt::Alignment alignment;
-        Qt::LayoutDirection direction = Qt::LeftToRight;
-
-        bool operator==(const InkKey&) const = default;
-    };
-
     Look m_look;
-    mutable InkKey m_inkKey;
+    mutable Placement m_inkPlacement;
     mutable QRect m_ink;
     QImage m_picture;
     bool m_pictureKept = true;

@@ -36,8 +36,7 @@ void SystemPrintDialogs::print(QWidget* parent, const std::vector<WorksheetPage>
     const PrintJobFunction printJob = PrintJobInModule();
     if (!printJob)
         throw numora::Error("The printing module " NUMORA_PRINTING_MODULE " could not be loaded");
-    const PrintJob job { WorksheetTitle(),
-        [](QPagedPaintDevice& device) { SetUpWorksheetDevice(device); },
+    const PrintJob job { WorksheetTitle(), SetUpWorksheetDevice,
         [&pages](QPagedPaintDevice& device) { return PaintWorksheet(device, pages); } };
     if (printJob(parent, job) == PrintOutcome::Failed)
         throw numora::Error("The sheet could not be printed");
