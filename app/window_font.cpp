@@ -31,7 +31,10 @@ QFont WindowFont(int pixelSize)
     // Asking for a family the system lacks costs a search through all its fonts for a stand-in,
     // which would not be taken: the carried font comes next.
     static const bool hasTahoma = QFontDatabase::hasFamily(QStringLiteral("Tahoma"));
-    QStringList families { CarriedFontFamily(), QStringLiteral("Noto Sans CJK SC") };
+    // No further family after the carried font: Qt asks fontconfig for the fallbacks of every
+    // font given fallback families as soon as it loads it, but of any other font only when a
+    // character is missing from it, and the carried font lacks none of the program's own.
+    QStringList families { CarriedFontFamily() };
     if (hasTahoma)
         families.prepend(QStringLiteral("Tahoma"));
     QFont font;

@@ -18,5 +18,5 @@ QFont WithCarriedFont(QFont font);
 
 /// Tahoma at `pixelSize` pixels where the system has it. Tahoma has no Chinese characters: the
 /// texts take theirs, and where Tahoma is missing all of them, from the carried font, and a
-/// character it lacks comes from the system's fonts, Noto Sans CJK SC first.
+/// character it lacks comes from the system's fonts.
 QFont WindowFont(int pixelSize);

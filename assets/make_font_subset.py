@@ -5,7 +5,8 @@ The windows and boxes show a few dozen distinct Chinese characters. Finding and 
 CJK font for them would cost the start-up tens of milliseconds and several MiB, so the program
 carries a subset of Noto Sans CJK SC holding exactly the characters it can show: printable ASCII
 (the digits, problems and messages, drawn by the same font as the Chinese where Tahoma is
-missing) and every non-ASCII character found in the string literals of the program's sources.
+missing) and every non-ASCII character found in the string literals of the program's sources,
+and twenty accented letters besides, without which fontconfig would not count it as English.
 The subset gets a family name of its own, "Numora CJK", so that it never stands in for the
 system's Noto Sans CJK SC, and its character map holds only those characters: Noto maps some
 characters that look alike to one glyph (口 and the radical ⼝), and a text copied out of a
@@ -42,6 +43,10 @@ FAMILY = "Numora CJK"
 POSTSCRIPT_NAME = "NumoraCJK-Regular"
 
 PRINTABLE_ASCII = {chr(code) for code in range(0x20, 0x7F)}
+# The letters fontconfig's orthography of English asks beyond ASCII. A font without them is not
+# counted as Latin, and Qt then makes a font engine of its own for every size and script the
+# font draws (digits and Chinese at one size: two engines); with them, one per size.
+ENGLISH_ORTHOGRAPHY = set("ÀÇÈÉÊËÏÑÔÖàçèéêëïñôö")
 
 
 def source_paths():
@@ -103,7 +108,7 @@ def literal_characters(text):
 
 
 def wanted_characters():
-    characters = set(PRINTABLE_ASCII)
+    characters = set(PRINTABLE_ASCII) | ENGLISH_ORTHOGRAPHY
     for path in source_paths():
         characters |= literal_characters(path.read_text(encoding="utf-8"))
     return characters

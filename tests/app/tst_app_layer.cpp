@@ -264,6 +264,22 @@ private slots:
         QCOMPARE(font.familyName(), CarriedFontFamily());
         QVERIFY(font.supportsCharacter(QChar(0x4E00)));
         QVERIFY(!font.supportsCharacter(QChar(0x2F00)));
+        // Counted as a Latin font, so that digits and Chinese at one size share one font engine.
+        QVERIFY(QFontDatabase::writingSystems(CarriedFontFamily()).contains(QFontDatabase::Latin));
+
+        // A character the carried font lacks, as in pasted text, still comes from the system's
+        // fonts, although the window font names no family after the carried one.
+        QTextLayout pasted(QStringLiteral("一⼀"), WindowFont(13));
+        pasted.beginLayout();
+        pasted.createLine();
+        pasted.endLayout();
+        const QList<QGlyphRun> pastedRuns = pasted.glyphRuns();
+        QCOMPARE(pastedRuns.size(), 2);
+        for (const QGlyphRun& run : pastedRuns) {
+            QVERIFY(!run.glyphIndexes().contains(0));
+            const bool carried = run.rawFont().familyName() == CarriedFontFamily();
+            QCOMPARE(run.rawFont().supportsCharacter(QChar(0x2F00)), !carried);
+        }
         // Tahoma comes first where the system has it, and is not asked for where it has not.
         QCOMPARE(WindowFont(13).families().front() == QStringLiteral("Tahoma"),
             QFontDatabase::hasFamily(QStringLiteral("Tahoma")));
