@@ -29,8 +29,11 @@ QFont WindowFont(int pixelSize)
 {
     LoadCarriedFont();
     // Asking for a family the system lacks costs a search through all its fonts for a stand-in,
-    // which would not be taken: the carried font comes next.
-    static const bool hasTahoma = QFontDatabase::hasFamily(QStringLiteral("Tahoma"));
+    // which would not be taken: the carried font comes next. Only the installed families count,
+    // not the aliases that hasFamily() would resolve first at a further cost: a stand-in that
+    // answers to the name is not Tahoma.
+    static const bool hasTahoma
+        = QFontDatabase::families().contains(QStringLiteral("Tahoma"), Qt::CaseInsensitive);
     // No further family after the carried font: Qt asks fontconfig for the fallbacks of every
     // font given fallback families as soon as it loads it, but of any other font only when a
     // character is missing from it, and the carried font lacks none of the program's own.

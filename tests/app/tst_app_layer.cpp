@@ -282,7 +282,7 @@ private slots:
         }
         // Tahoma comes first where the system has it, and is not asked for where it has not.
         QCOMPARE(WindowFont(13).families().front() == QStringLiteral("Tahoma"),
-            QFontDatabase::hasFamily(QStringLiteral("Tahoma")));
+            QFontDatabase::families().contains(QStringLiteral("Tahoma"), Qt::CaseInsensitive));
     }
 
     // The window icon comes from raw pixels: they must be the pictures the PNGs show, every size.
