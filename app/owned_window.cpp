@@ -1,5 +1,6 @@
 #include "app/owned_window.h"
 
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QWidget>
 
@@ -54,7 +55,10 @@ void KeepOffTaskBar(QWidget* window)
     if (state == XCB_ATOM_NONE || skipTaskBar == XCB_ATOM_NONE)
         return;
     // A window that is not mapped sets its state itself (EWMH); Qt adds its own states to this
-    // one when it maps the window.
+    // one when it maps the window. Asking for the X window marks the widget native, and Qt would
+    // then make every widget beside it native as well: all the controls of the owner, each an X
+    // window of its own from then on.
+    QCoreApplication::setAttribute(Qt::AA_DontCreateNativeWidgetSiblings);
     const auto id = static_cast<xcb_window_t>(window->winId());
     xcb_change_property(
         connection, XCB_PROP_MODE_REPLACE, id, state, XCB_ATOM_ATOM, 32, 1, &skipTaskBar);

@@ -3,7 +3,7 @@
 # the main window in WM_TRANSIENT_FOR, is left out of the task bar, keeps its title, its size, a
 # frame that can be resized, minimised and maximised, and its centring; it stays in front when
 # the main window is clicked; closing it only hides it, and shown again it is still off the task
-# bar.
+# bar. Its making leaves the main window's controls without X windows of their own.
 #
 # Usage: game_window_owned.sh PATH_TO_NUMORA
 set -euo pipefail
@@ -77,6 +77,10 @@ game=$WIN_ID
 step "game window $game"
 
 expect_owned
+# Making the game window's own X window leaves the main window's controls drawn into it, not
+# made X windows of their own.
+children=$(xwininfo -children -id "$main" | awk '/child(ren)?[.:]$/ { print $1 }')
+[ "$children" = 0 ] || fail "the main window's controls became $children X windows"
 [ "$WIN_W $WIN_H" = "984 557" ] || fail "the game window's inside is ${WIN_W}x$WIN_H, not 984x557"
 actions=$(atoms "$game" _NET_WM_ALLOWED_ACTIONS)
 for action in RESIZE MINIMIZE MAXIMIZE_HORZ MAXIMIZE_VERT CLOSE; do
