@@ -283,9 +283,15 @@ private slots:
             QCOMPARE(run.rawFont().supportsCharacter(QChar(0x03A9)), !carried);
         }
 #endif
-        // Tahoma comes first where the system has it, and is not asked for where it has not.
-        QCOMPARE(WindowFont(13).families().front() == QStringLiteral("Tahoma"),
-            QFontDatabase::families().contains(QStringLiteral("Tahoma"), Qt::CaseInsensitive));
+        // Only installed families are asked for, none of them after the carried font, and Tahoma
+        // first where the system has it.
+        const QStringList families = WindowFont(13).families();
+        const QStringList installed = QFontDatabase::families();
+        for (const QString& family : families)
+            QVERIFY2(installed.contains(family, Qt::CaseInsensitive), qPrintable(family));
+        QCOMPARE(families.back(), CarriedFontFamily());
+        if (installed.contains(QStringLiteral("Tahoma"), Qt::CaseInsensitive))
+            QCOMPARE(families.front(), QStringLiteral("Tahoma"));
     }
 
     // The window icon comes from raw pixels: they must be the pictures the PNGs show, every size.
