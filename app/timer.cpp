@@ -11,14 +11,16 @@ Timer::Timer(QObject* parent, int interval, bool enabled)
     // A precise timer schedules each tick from the previous deadline, not from the moment the
     // previous tick was handled, so the countdown does not drift.
     m_timer->setTimerType(Qt::PreciseTimer);
-    connect(m_timer, &QTimer::timeout, this, &Timer::tick);
-    if (m_enabled && m_interval > 0)
+    connect(m_timer, &QTimer::timeout, this, &Timer::onTimeout);
+    if (isScheduled()) {
+        m_schedule.start();
         m_timer->start(m_interval);
+    }
 }
 
 bool Timer::isScheduled() const
 {
-    return m_timer->isActive();
+    return m_enabled && m_interval > 0;
 }
 
 void Timer::setEnabled(bool enabled)
@@ -37,11 +39,52 @@ void Timer::setInterval(int interval)
     restart();
 }
 
+void Timer::setIdle(bool idle)
+{
+    if (idle == m_idle)
+        return;
+    m_idle = idle;
+    if (m_idle) {
+        m_timer->stop();
+        m_catchingUp = false;
+    } else {
+        wake();
+    }
+}
+
+int Timer::remainingTime() const
+{
+    return m_timer->remainingTime();
+}
+
 void Timer::restart()
 {
     m_timer->stop();
-    if (m_enabled && m_interval > 0) {
+    m_catchingUp = false;
+    if (!isScheduled())
+        return;
+    m_schedule.start();
+    if (!m_idle)
         m_timer->start(m_interval);
-        emit scheduleStarted();
+    emit scheduleStarted();
+}
+
+void Timer::wake()
+{
+    if (!isScheduled())
+        return;
+    const qint64 intoInterval = m_schedule.elapsed() % m_interval;
+    m_catchingUp = intoInterval != 0;
+    m_timer->start(static_cast<int>(m_interval - intoInterval));
+}
+
+void Timer::onTimeout()
+{
+    // After the short first tick of a waking, the ticks go on a full interval apart. The timer is
+    // set before the tick, whose handler may stop or idle it.
+    if (m_catchingUp) {
+        m_catchingUp = false;
+        m_timer->start(m_interval);
     }
+    emit tick();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QElapsedTimer>
 #include <QObject>
 
 class QTimer;
@@ -23,6 +24,14 @@ public:
     void setEnabled(bool enabled);
     void setInterval(int interval);
 
+    // For a handler that has nothing to do until something else happens: an idle timer keeps
+    // its schedule but does not wake the program, and its ticks pass unseen. Once it is no
+    // longer idle, the next tick comes when the schedule says, not a full interval later.
+    void setIdle(bool idle);
+    bool isIdle() const { return m_idle; }
+    // Milliseconds to the next tick the program sees, or -1 when none is coming.
+    int remainingTime() const;
+
 signals:
     void tick();
     // The schedule has started afresh: the next tick comes one full interval from now.
@@ -30,8 +39,15 @@ signals:
 
 private:
     void restart();
+    void wake();
+    void onTimeout();
 
     QTimer* m_timer = nullptr;
+    // Runs from the start of the schedule: the ticks fall on whole intervals of it.
+    QElapsedTimer m_schedule;
     int m_interval = 1000;
     bool m_enabled = false;
+    bool m_idle = false;
+    // The first tick after an idle stretch, which is shorter than an interval.
+    bool m_catchingUp = false;
 };

@@ -83,6 +83,8 @@ void TForm2::createLabels()
 
     m_timer2 = new Timer(this, CelebrationInterval, true);
     m_timer2->setObjectName(QStringLiteral("Timer2"));
+    // Its ticks only hide the picture: while none is shown, they need not wake the program.
+    m_timer2->setIdle(true);
     connect(m_timer2, &Timer::tick, this, [this] { runGuarded(&TForm2::Timer2Timer); });
 
     for (const layout::FixedLabel& fixed : layout::FixedLabels) {
@@ -152,6 +154,7 @@ void TForm2::Timer1Timer()
 void TForm2::Timer2Timer()
 {
     // Asks for the picture's own state: the window may be hidden.
+    m_timer2->setIdle(true);
     if (!m_image2->isVisibleTo(this))
         return;
     m_image2->hide();
@@ -206,6 +209,7 @@ void TForm2::celebrate(const std::vector<GameModel::Match>& matches)
         m_celebration->setAnimating(true);
         m_image2->show();
         m_image2->move(match.left, match.top);
+        m_timer2->setIdle(false);
     }
 }
 

@@ -61,6 +61,34 @@ private slots:
         QCOMPARE(ticks.count(), 0);
     }
 
+    // An idle timer does not wake the program; waking it keeps the schedule it had, and so does
+    // changing it while idle.
+    void idleTimerKeepsItsSchedule()
+    {
+        Timer timer(nullptr, 1000, true);
+        QSignalSpy ticks(&timer, &Timer::tick);
+        timer.setIdle(true);
+        QVERIFY(timer.isScheduled());
+        QCOMPARE(timer.remainingTime(), -1);
+        QTest::qWait(300);
+        timer.setIdle(false);
+        // A fresh start would wait a full interval.
+        const int remaining = timer.remainingTime();
+        QVERIFY2(remaining >= 0 && remaining <= 700, qPrintable(QString::number(remaining)));
+
+        Timer fast(nullptr, 1, true);
+        QSignalSpy fastTicks(&fast, &Timer::tick);
+        fast.setIdle(true);
+        QSignalSpy started(&fast, &Timer::scheduleStarted);
+        fast.setInterval(2);
+        QCOMPARE(started.count(), 1);
+        QTest::qWait(20);
+        QCOMPARE(fastTicks.count(), 0);
+        fast.setIdle(false);
+        QTRY_VERIFY(fastTicks.count() >= 2);
+        QCOMPARE(ticks.count(), 0);
+    }
+
     // Only the physical key decides: Shift and the layout's characters play no part, the keypad
     // digits count only with Num Lock, and both Enter keys submit.
     void keyCodeFromPhysicalKey_data()

@@ -342,10 +342,13 @@ private slots:
         startThreeProblems();
         m_random.queue({ 10, 12, 14 });
         m_form->Timer1Timer();
+        // The celebration tick wakes the program only while there is a picture to hide.
+        QVERIFY(timer(2)->isIdle());
         type("7");
         press(vk::Enter);
         QCOMPARE(internals().correctCount(), 2);
         QVERIFY(picture()->isVisibleTo(m_form.get()));
+        QVERIFY(!timer(2)->isIdle());
         QCOMPARE(picture()->pos(), QPoint(304, -36));
         QCOMPARE(picture()->size(), QSize(137, 65));
         QCOMPARE(label(2)->y(), outerHeight());
@@ -364,6 +367,7 @@ private slots:
         m_form->Timer2Timer();
         QVERIFY(picture()->isHidden());
         QVERIFY(!celebration.isAnimating());
+        QVERIFY(timer(2)->isIdle());
     }
 
     // Within one celebration period a second match moves the picture and its playback goes on;
