@@ -44,12 +44,10 @@ void Timer::setIdle(bool idle)
     if (idle == m_idle)
         return;
     m_idle = idle;
-    if (m_idle) {
+    if (m_idle)
         m_timer->stop();
-        m_catchingUp = false;
-    } else {
+    else
         wake();
-    }
 }
 
 int Timer::remainingTime() const
@@ -60,7 +58,6 @@ int Timer::remainingTime() const
 void Timer::restart()
 {
     m_timer->stop();
-    m_catchingUp = false;
     if (!isScheduled())
         return;
     m_schedule.start();
@@ -73,18 +70,14 @@ void Timer::wake()
 {
     if (!isScheduled())
         return;
-    const qint64 intoInterval = m_schedule.elapsed() % m_interval;
-    m_catchingUp = intoInterval != 0;
-    m_timer->start(static_cast<int>(m_interval - intoInterval));
+    m_timer->start(static_cast<int>(m_interval - m_schedule.elapsed() % m_interval));
 }
 
 void Timer::onTimeout()
 {
-    // After the short first tick of a waking, the ticks go on a full interval apart. The timer is
-    // set before the tick, whose handler may stop or idle it.
-    if (m_catchingUp) {
-        m_catchingUp = false;
+    // After the shorter first tick of a waking, the ticks go on a full interval apart. The timer
+    // is set before the tick, whose handler may stop or idle it.
+    if (m_timer->interval() != m_interval)
         m_timer->start(m_interval);
-    }
     emit tick();
 }

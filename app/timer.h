@@ -48,6 +48,4 @@ private:
     int m_interval = 1000;
     bool m_enabled = false;
     bool m_idle = false;
-    // The first tick after an idle stretch, which is shorter than an interval.
-    bool m_catchingUp = false;
 };

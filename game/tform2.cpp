@@ -153,8 +153,9 @@ void TForm2::Timer1Timer()
 
 void TForm2::Timer2Timer()
 {
-    // Asks for the picture's own state: the window may be hidden.
+    // Nothing is left to hide until a right answer shows the picture again.
     m_timer2->setIdle(true);
+    // Asks for the picture's own state: the window may be hidden.
     if (!m_image2->isVisibleTo(this))
         return;
     m_image2->hide();

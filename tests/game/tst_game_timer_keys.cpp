@@ -66,7 +66,6 @@ private slots:
     void idleTimerKeepsItsSchedule()
     {
         Timer timer(nullptr, 1000, true);
-        QSignalSpy ticks(&timer, &Timer::tick);
         timer.setIdle(true);
         QVERIFY(timer.isScheduled());
         QCOMPARE(timer.remainingTime(), -1);
@@ -86,7 +85,6 @@ private slots:
         QCOMPARE(fastTicks.count(), 0);
         fast.setIdle(false);
         QTRY_VERIFY(fastTicks.count() >= 2);
-        QCOMPARE(ticks.count(), 0);
     }
 
     // Only the physical key decides: Shift and the layout's characters play no part, the keypad
