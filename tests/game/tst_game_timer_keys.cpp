@@ -65,7 +65,9 @@ private slots:
     // changing it while idle.
     void idleTimerKeepsItsSchedule()
     {
-        Timer timer(nullptr, 1000, true);
+        // An interval far longer than the wait, so that a slow machine cannot carry the schedule
+        // past a tick.
+        Timer timer(nullptr, 60000, true);
         timer.setIdle(true);
         QVERIFY(timer.isScheduled());
         QCOMPARE(timer.remainingTime(), -1);
@@ -73,7 +75,7 @@ private slots:
         timer.setIdle(false);
         // A fresh start would wait a full interval.
         const int remaining = timer.remainingTime();
-        QVERIFY2(remaining >= 0 && remaining <= 700, qPrintable(QString::number(remaining)));
+        QVERIFY2(remaining >= 0 && remaining <= 59700, qPrintable(QString::number(remaining)));
 
         Timer fast(nullptr, 1, true);
         QSignalSpy fastTicks(&fast, &Timer::tick);
