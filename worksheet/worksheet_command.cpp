@@ -160,9 +160,6 @@ void Parse(QCommandLineParser& parser, const QStringList& arguments)
         throw CommandLineMistake { parser.errorText() };
     if (const QStringList extra = parser.positionalArguments(); !extra.isEmpty())
         throw CommandLineMistake { QStringLiteral("Unexpected argument '%1'.").arg(extra.first()) };
-    if (!parser.isSet(QStringLiteral("help")) && !parser.isSet(QStringLiteral("version"))
-        && !parser.isSet(QStringLiteral("worksheet")))
-        throw CommandLineMistake { QStringLiteral("No file given: use --worksheet FILE.pdf.") };
 }
 
 int PageCount(const QString& text)
@@ -252,6 +249,8 @@ int RunWorksheetCommand(int argc, char* argv[])
             std::printf("Numora %s\n", NUMORA_VERSION);
             return 0;
         }
+        if (!parser.isSet(QStringLiteral("worksheet")))
+            throw CommandLineMistake { QStringLiteral("No file given: use --worksheet FILE.pdf.") };
         return WriteWorksheet(argv[0], parser);
     } catch (const CommandLineMistake& mistake) {
         PrintError(mistake.message);
