@@ -97,6 +97,11 @@ const std::vector<SectionCase> CheckedSections = {
         With(Make({ Add, Sub }, { { 0, 9999 } }, { 0, 9999 }, 3), CarrySome) },
 };
 
+void PrintTo(const SectionCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
 class ComposedSection : public testing::TestWithParam<SectionCase>
 {
 };
