@@ -172,7 +172,7 @@ Section ReadSection(const QJsonValue& json, int number)
         const QJsonArray operands = fields.value("operands").toArray();
         section.operands.clear();
         if (!operands.isEmpty() && operands[0].isArray()) {
-            if (operands.size() != section.terms)
+            if (operands.size() != 1 && operands.size() != section.terms)
                 fields.fail(QStringLiteral("operands"),
                     QStringLiteral("must give one [min, max], or one for each of the %1 operands")
                         .arg(section.terms));
