@@ -30,6 +30,12 @@ struct Range
 };
 
 /// One part of a sheet: what its problems are and how many of them each sheet holds.
+///
+/// In a chain of three terms every rule holds for each step, intermediate values included:
+/// carry "some" asks every addition step to carry (borrow "some" every subtraction step to
+/// borrow), and a step such as 8-8 inside 5+3-8 counts as trivial. A division inside a chain is
+/// always exact, so remainder "some" allows no chain with ÷. A problem of the blank kind always
+/// has a blank with exactly one answer: 0×0, or 3÷（ ）=0……3, are never set as blanks.
 struct Section
 {
     ProblemKind kind = ProblemKind::Result;
