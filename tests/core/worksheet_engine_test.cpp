@@ -290,6 +290,30 @@ TEST(ComposeWorksheets, SameSeedSameSheets)
     EXPECT_NE(text(ComposeWorksheets(design, 3, 43)), first);
 }
 
+// The draws are fully specified (no standard-library distribution), so a seed gives these
+// problems with every compiler and on every platform the tests run on.
+TEST(ComposeWorksheets, GivesTheSameSheetsEverywhere)
+{
+    Section sums = With(Make({ Add, Sub }, { { 0, 100 } }), CarrySome);
+    sums.count = 4;
+    Section blanks = With(Make({ Mul, Div }, { { 1, 9 } }), Blank);
+    blanks.count = 3;
+    Section chains = Make({ Add, Sub, Mul, Div }, { { 1, 50 }, { 1, 9 }, { 1, 9 } }, { 0, 100 }, 3);
+    chains.count = 3;
+    Section remainders
+        = With(Make({ Div }, { { 0, 99 }, { 2, 9 } }), Remainder(RemainderRule::Some));
+    remainders.count = 2;
+    std::string text;
+    const auto sheets
+        = ComposeWorksheets(Design { "t", 0, { sums, blanks, chains, remainders } }, 1, 2026);
+    for (const auto& section : sheets[0].sections)
+        for (const auto& problem : section)
+            text += AnswerText(problem) + " ";
+    EXPECT_EQ(text,
+        "93-7=86 55+91=146 92+27=119 91-91=0 （9）×5=45 （5）×3=15 7×（2）=14 19+4-7=16 "
+        "28+3×6=46 33+1×5=38 93÷6=15……3 70÷9=7……7 ");
+}
+
 // Problems as printed and as on the answer page.
 TEST(ProblemText, WritesSignsBlanksAndRemainders)
 {
