@@ -172,15 +172,14 @@ std::vector<ComposedSheet> ComposeWorksheets(const Design& design, int sheets, s
     }
     for (std::size_t i = 0; i < design.sections.size(); ++i) {
         const Section& section = design.sections[i];
+        if (!spaces[i].isExact())
+            continue; // a chain section too wide to count: its bounded draws will tell
         const std::uint64_t allowed = spaces[i].size();
-        const std::string allows = (spaces[i].isExact() ? " allows " : " allows at least ")
-            + std::to_string(allowed) + " different problem" + (allowed == 1 ? "" : "s");
-        if (allowed < std::uint64_t(section.count)) {
-            if (spaces[i].isExact() || allowed == 0)
-                throw Error(names[i] + allows + ", fewer than the " + std::to_string(section.count)
-                    + " each sheet needs");
-            continue; // a wide chain section may still hold enough: its draws will tell
-        }
+        const std::string allows = " allows " + std::to_string(allowed) + " different problem"
+            + (allowed == 1 ? "" : "s");
+        if (allowed < std::uint64_t(section.count))
+            throw Error(names[i] + allows + ", fewer than the " + std::to_string(section.count)
+                + " each sheet needs");
         // Earlier sections of the same kind may take some of this one's problems first.
         std::uint64_t shared = 0;
         std::string with;
@@ -190,7 +189,7 @@ std::vector<ComposedSheet> ComposeWorksheets(const Design& design, int sheets, s
                 with += (with.empty() ? "" : ", ") + names[j];
             }
         }
-        if (spaces[i].isExact() && allowed < std::uint64_t(section.count) + shared)
+        if (allowed < std::uint64_t(section.count) + shared)
             throw Error(names[i] + allows + ", fewer than the " + std::to_string(section.count)
                 + " each sheet needs and the " + std::to_string(shared) + " that " + with
                 + " may take from them");
