@@ -21,6 +21,11 @@ using namespace numora::worksheet;
 class SlowestReporter : public benchmark::ConsoleReporter
 {
 public:
+    // Plain text: the figures are read from logs as often as from a terminal.
+    SlowestReporter()
+        : ConsoleReporter(OO_None)
+    { }
+
     void ReportRuns(const std::vector<Run>& runs) override
     {
         for (const Run& run : runs) {
