@@ -1,0 +1,31 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "core/worksheet_design.h"
+#include "core/worksheet_problem.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace numora::worksheet {
+
+/// The problems of one sheet: one list per section of the design, in the design's order.
+struct ComposedSheet
+{
+    std::vector<std::vector<Problem>> sections;
+};
+
+/// Composes `sheets` sheets of `design` from `seed`: the same design and seed give the same
+/// sheets on every platform. Every problem satisfies every rule of its section, and no problem
+/// appears twice on a sheet (a+b and b+a, a×b and b×a are the same problem).
+///
+/// Throws numora::Error before composing anything when a section allows no problem, or fewer
+/// different problems than a sheet needs; the message names the section (1-based, with its
+/// heading if any) and how many different problems it allows.
+std::vector<ComposedSheet> ComposeWorksheets(const Design& design, int sheets, std::uint64_t seed);
+
+/// How many different problems `section` allows (a+b and b+a counted once). Exact for two
+/// terms; for three terms see the engine's notes on chains.
+std::uint64_t CountDifferentProblems(const Section& section);
+
+} // namespace numora::worksheet
