@@ -1,6 +1,7 @@
 #include "worksheet/worksheet_painter.h"
 
 #include "app/window_font.h"
+#include "worksheet/design_painter.h"
 #include "worksheet/worksheet_layout.h"
 
 #include <QFontMetricsF>
@@ -180,7 +181,10 @@ void PaintWorksheetPage(QPainter& painter, const QRectF& area, const WorksheetPa
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::black);
     DrawHeader(painter, page);
-    DrawRows(painter, page);
+    if (page.sections.empty())
+        DrawRows(painter, page);
+    else
+        PaintPageSections(painter, page.sections);
     painter.setFont(WindowFont(PageNumberFontSize));
     painter.drawText(
         PageNumberRect(), Qt::AlignCenter, QStringLiteral("第 %1 页").arg(page.pageNumber));
