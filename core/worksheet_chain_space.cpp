@@ -4,6 +4,7 @@
 #include "core/worksheet_random.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace numora::worksheet {
 
@@ -23,6 +24,15 @@ std::uint64_t MultiplesIn(const Range& range, std::int32_t step)
 {
     const std::int64_t first = FirstMultiple(range, step);
     return first > range.max ? 0 : static_cast<std::uint64_t>((range.max - first) / step + 1);
+}
+
+// The second operands of a first step whose first operand is `left`, as an interval.
+Range RightsOf(const StepRules& inner, std::int64_t left)
+{
+    const auto [lo, hi] = FreeOperandBounds(inner, left, FreeSide::Right);
+    if (lo > hi)
+        return { 1, 0 };
+    return { static_cast<std::int32_t>(lo), static_cast<std::int32_t>(hi) };
 }
 
 } // namespace
@@ -61,24 +71,35 @@ ChainSpace::ChainSpace(const Section& section)
                 shape.outer.operation = second;
                 shape.outer.free = operand(2);
             }
-            candidates
-                += MultiplesIn(shape.innerLeft, m_step) * MultiplesIn(shape.inner.free, m_step);
             m_shapes.push_back(shape);
         }
     }
+    // The second operands of a first step lie in an interval the result range narrows, so a
+    // wide range with a narrow result still has few candidates.
+    for (const Shape& shape : m_shapes) {
+        for (std::int64_t left = FirstMultiple(shape.innerLeft, m_step);
+             left <= shape.innerLeft.max && candidates <= Budget; left += m_step)
+            candidates += MultiplesIn(RightsOf(shape.inner, left), m_step);
+    }
     m_exact = candidates <= Budget;
 
-    std::uint64_t looked = 0;
-    for (std::uint32_t s = 0; s < m_shapes.size() && looked < Budget; ++s) {
+    // Counting a division's divisors takes up to the square root of its dividend: a large
+    // product before a ÷ makes each count slow, so the work is bounded as well as the candidates.
+    std::uint64_t work = 0;
+    const auto withinBudget = [&] { return work < WorkBudget; };
+    for (std::uint32_t s = 0; s < m_shapes.size() && withinBudget(); ++s) {
         const Shape& shape = m_shapes[s];
         for (std::int64_t left = FirstMultiple(shape.innerLeft, m_step);
-             left <= shape.innerLeft.max && looked < Budget; left += m_step) {
-            for (std::int64_t right = FirstMultiple(shape.inner.free, m_step);
-                 right <= shape.inner.free.max && looked < Budget; right += m_step) {
-                ++looked;
+             left <= shape.innerLeft.max && withinBudget(); left += m_step) {
+            const Range rights = RightsOf(shape.inner, left);
+            for (std::int64_t right = FirstMultiple(rights, m_step);
+                 right <= rights.max && withinBudget(); right += m_step) {
+                work += CandidateWork;
                 std::optional<Entry> entry = entryFor(s, left, right);
                 if (!entry)
                     continue;
+                if (shape.outer.operation == Operation::Divide)
+                    work += static_cast<std::uint64_t>(std::sqrt(double(entry->value)));
                 const std::uint64_t count = lastOperands(*entry);
                 if (count == 0)
                     continue;
@@ -88,6 +109,10 @@ ChainSpace::ChainSpace(const Section& section)
                     m_entries.push_back(*entry);
             }
         }
+    }
+    if (m_exact && !withinBudget()) {
+        m_exact = false; // the count so far is a lower bound
+        m_entries.clear();
     }
 }
 

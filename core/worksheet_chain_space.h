@@ -18,14 +18,17 @@ class WorksheetRandom;
 /// are written differently; every division in a chain is exact, so remainder "some" allows no
 /// chain with ÷.
 ///
-/// When the first steps to look at are few enough (Budget), every allowed first step is listed
-/// with the count of its last operands: the chains are numbered and drawn uniformly, and size()
-/// is exact. Otherwise size() is the count over the first Budget candidates (a lower bound) and
-/// chains are built step by step with tryDraw().
+/// When the first steps to look at are few enough (Budget) and their last operands quick enough
+/// to count (WorkBudget), every allowed first step is listed with the count of its last
+/// operands: the chains are numbered and drawn uniformly, and size() is exact. Otherwise size()
+/// is the count over the first steps looked at within WorkBudget (a lower bound), and chains are
+/// built step by step with tryDraw().
 class ChainSpace
 {
 public:
     static constexpr std::uint64_t Budget = 1 << 18;
+    static constexpr std::uint64_t CandidateWork = 64;
+    static constexpr std::uint64_t WorkBudget = Budget * CandidateWork * 2;
 
     /// `section` has three terms and passed the engine's checks.
     explicit ChainSpace(const Section& section);

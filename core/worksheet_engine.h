@@ -25,7 +25,10 @@ struct ComposedSheet
 std::vector<ComposedSheet> ComposeWorksheets(const Design& design, int sheets, std::uint64_t seed);
 
 /// How many different problems `section` allows (a+b and b+a counted once). Exact for two
-/// terms; for three terms see the engine's notes on chains.
+/// terms, and for three terms when the chains' first steps are few enough to list (about
+/// 260,000, see ChainSpace); for wider chains it is a lower bound, and composing such a section
+/// draws its chains step by step, refusing it if a bounded number of attempts finds too few.
+/// Throws numora::Error for a section the engine cannot read as rules.
 std::uint64_t CountDifferentProblems(const Section& section);
 
 } // namespace numora::worksheet

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <limits>
+#include <utility>
 
 namespace numora::worksheet {
 
@@ -179,32 +180,46 @@ std::uint64_t CountDivisors(
     return count;
 }
 
-std::uint64_t CountDivisors(const StepRules& rules, std::int64_t dividend, std::int64_t upTo)
+// Every value the count may hold lies in this interval: the free range narrowed by the result.
+std::pair<std::int64_t, std::int64_t> Bounds(
+    const StepRules& rules, std::int64_t fixed, FreeSide side)
 {
-    std::int64_t lo = std::max<std::int64_t>(rules.free.min, 1);
-    std::int64_t hi = std::min<std::int64_t>(rules.free.max, upTo);
-    if (hi < lo)
-        return 0;
-    const std::int64_t quotientMin = std::max<std::int64_t>(rules.result.min, 0);
-    const std::int64_t quotientMax = rules.result.max;
-    if (quotientMax < quotientMin)
-        return 0;
-    if (dividend == 0) {
-        if (!InRange(rules.result, 0) || rules.remainder == RemainderRule::Some)
-            return 0;
-        return MultiplesIn(lo, hi, rules.step);
+    std::int64_t lo = rules.free.min;
+    std::int64_t hi = rules.free.max;
+    const Range& result = rules.result;
+    const std::pair<std::int64_t, std::int64_t> empty { 1, 0 };
+    switch (rules.operation) {
+    case Operation::Add:
+        return { std::max<std::int64_t>(lo, result.min - fixed),
+            std::min<std::int64_t>(hi, result.max - fixed) };
+    case Operation::Subtract:
+        if (side == FreeSide::Right)
+            return { std::max<std::int64_t>(lo, fixed - result.max),
+                std::min<std::int64_t>(hi, fixed - result.min) };
+        return { std::max<std::int64_t>(lo, fixed + result.min),
+            std::min<std::int64_t>(hi, fixed + result.max) };
+    case Operation::Multiply:
+        if (fixed == 0)
+            return InRange(result, 0) ? std::pair { lo, hi } : empty;
+        return { std::max<std::int64_t>(lo, CeilDiv(result.min, fixed)),
+            std::min<std::int64_t>(hi, FloorDiv(result.max, fixed)) };
+    case Operation::Divide: {
+        lo = std::max<std::int64_t>(lo, 1);
+        if (fixed == 0)
+            return InRange(result, 0) && rules.remainder != RemainderRule::Some
+                ? std::pair { lo, hi }
+                : empty;
+        const std::int64_t quotientMin = std::max<std::int64_t>(result.min, 0);
+        if (result.max < quotientMin)
+            return empty;
+        // floor(fixed / v) within the quotient's range bounds v to an interval.
+        lo = std::max(lo, fixed / (std::int64_t(result.max) + 1) + 1);
+        if (quotientMin > 0)
+            hi = std::min(hi, fixed / quotientMin);
+        return { lo, hi };
     }
-    // floor(dividend / v) within the quotient's range bounds v to an interval.
-    lo = std::max(lo, dividend / (quotientMax + 1) + 1);
-    if (quotientMin > 0)
-        hi = std::min(hi, dividend / quotientMin);
-    if (hi < lo)
-        return 0;
-    const std::uint64_t all = MultiplesIn(lo, hi, rules.step);
-    if (rules.remainder == RemainderRule::Any)
-        return all;
-    const std::uint64_t exact = CountDivisors(rules, dividend, lo, hi);
-    return rules.remainder == RemainderRule::None ? exact : all - exact;
+    }
+    return empty;
 }
 
 // The count before trivial problems are left out.
@@ -212,44 +227,34 @@ std::uint64_t CountUntrimmed(
     const StepRules& rules, std::int64_t fixed, FreeSide side, std::int64_t upTo)
 {
     const std::int64_t step = rules.step;
-    std::int64_t lo = rules.free.min;
-    std::int64_t hi = std::min<std::int64_t>(rules.free.max, upTo);
-    const Range& result = rules.result;
+    auto [lo, hi] = Bounds(rules, fixed, side);
+    hi = std::min(hi, upTo);
+    const std::uint64_t all = MultiplesIn(lo, hi, step);
+    if (all == 0)
+        return 0;
     switch (rules.operation) {
     case Operation::Add: {
-        lo = std::max<std::int64_t>(lo, result.min - fixed);
-        hi = std::min<std::int64_t>(hi, result.max - fixed);
-        const std::uint64_t all = MultiplesIn(lo, hi, step);
-        if (rules.carry == ColumnRule::Any || all == 0)
+        if (rules.carry == ColumnRule::Any)
             return all;
         const std::uint64_t none = CountDigitsIn(lo, hi, step, Filled(0), NoCarryCaps(fixed));
         return rules.carry == ColumnRule::None ? none : all - none;
     }
     case Operation::Subtract: {
-        const bool freeSubtrahend = side == FreeSide::Right;
-        if (freeSubtrahend) {
-            lo = std::max<std::int64_t>(lo, fixed - result.max);
-            hi = std::min<std::int64_t>(hi, fixed - result.min);
-        } else {
-            lo = std::max<std::int64_t>(lo, fixed + result.min);
-            hi = std::min<std::int64_t>(hi, fixed + result.max);
-        }
-        const std::uint64_t all = MultiplesIn(lo, hi, step);
-        if (rules.borrow == ColumnRule::Any || all == 0)
+        if (rules.borrow == ColumnRule::Any)
             return all;
-        const std::uint64_t none = freeSubtrahend
+        const std::uint64_t none = side == FreeSide::Right
             ? CountDigitsIn(lo, hi, step, Filled(0), DigitsOf(fixed))
             : CountDigitsIn(lo, hi, step, DigitsOf(fixed), Filled(9));
         return rules.borrow == ColumnRule::None ? none : all - none;
     }
     case Operation::Multiply:
-        if (fixed == 0)
-            return InRange(result, 0) ? MultiplesIn(lo, hi, step) : 0;
-        lo = std::max<std::int64_t>(lo, CeilDiv(result.min, fixed));
-        hi = std::min<std::int64_t>(hi, FloorDiv(result.max, fixed));
-        return MultiplesIn(lo, hi, step);
-    case Operation::Divide:
-        return CountDivisors(rules, fixed, upTo);
+        return all;
+    case Operation::Divide: {
+        if (fixed == 0 || rules.remainder == RemainderRule::Any)
+            return all;
+        const std::uint64_t exact = CountDivisors(rules, fixed, lo, hi);
+        return rules.remainder == RemainderRule::None ? exact : all - exact;
+    }
     }
     return 0;
 }
@@ -404,6 +409,12 @@ std::vector<int> FillableBlanks(const Problem& problem)
             places.push_back(static_cast<int>(i));
     }
     return places;
+}
+
+std::pair<std::int64_t, std::int64_t> FreeOperandBounds(
+    const StepRules& rules, std::int64_t fixed, FreeSide side)
+{
+    return Bounds(rules, fixed, side);
 }
 
 } // namespace numora::worksheet

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace numora::worksheet {
@@ -45,6 +46,11 @@ std::optional<StepOutcome> ApplyStep(
 /// A free left side is supported for + and - only.
 std::uint64_t CountFreeOperands(
     const StepRules& rules, std::int64_t fixed, FreeSide side, std::int64_t upTo);
+
+/// An interval holding every value that CountFreeOperands counts (empty when lo > hi): the
+/// free range narrowed by the result range.
+std::pair<std::int64_t, std::int64_t> FreeOperandBounds(
+    const StepRules& rules, std::int64_t fixed, FreeSide side);
 
 /// The n-th (from 0) value that CountFreeOperands counts, in increasing order; n must be below
 /// their count.

@@ -93,6 +93,8 @@ const std::vector<SectionCase> CheckedSections = {
     { "chains, blanks with zeros",
         With(Make({ Add, Sub, Mul, Div }, { { 0, 6 } }, { 0, 50 }, 3), Blank) },
     { "chains, tens", With(Make({ Add, Sub }, { { 0, 100 } }, { 0, 100 }, 3), Step(10)) },
+    { "chains of wide operands, narrow result",
+        With(Make({ Add, Sub }, { { 0, 9999 } }, { 0, 30 }, 3), CarrySome) },
     { "chains too wide to list",
         With(Make({ Add, Sub }, { { 0, 9999 } }, { 0, 9999 }, 3), CarrySome) },
 };
