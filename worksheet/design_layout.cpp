@@ -76,12 +76,16 @@ std::variant<SectionsFit, SectionsRefusal> FitSections(const std::vector<Section
     const int fontSize = static_cast<int>(std::floor(size));
     if (fontSize < MinimumFontSize)
         return Refusal(sections);
-    return PlaceSections(sections, fontSize);
+    // A short sheet spreads its rows down the page: room to write, and easier to read.
+    const qreal spread = rowEms > 0
+        ? std::clamp((ContentHeight() - fixed) / (rowEms * fontSize), 1.0, MaximumSpread)
+        : 1.0;
+    return PlaceSections(sections, fontSize, spread);
 }
 
-SectionsFit PlaceSections(const std::vector<SectionNeeds>& sections, int fontSize)
+SectionsFit PlaceSections(const std::vector<SectionNeeds>& sections, int fontSize, qreal spread)
 {
-    SectionsFit fit { fontSize, {} };
+    SectionsFit fit { fontSize, spread, {} };
     qreal top = ContentTop();
     for (const SectionNeeds& section : sections) {
         SectionPlace place;
@@ -90,7 +94,7 @@ SectionsFit PlaceSections(const std::vector<SectionNeeds>& sections, int fontSiz
             top += HeadingHeight;
         }
         const qreal width = CellWidth(section);
-        const qreal height = section.rowHeight * fontSize;
+        const qreal height = section.rowHeight * fontSize * spread;
         for (int i = 0; i < section.count; ++i)
             place.cells.emplace_back(
                 (i % section.columns) * width, top + (i / section.columns) * height, width, height);

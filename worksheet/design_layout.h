@@ -19,6 +19,7 @@ inline constexpr int MinimumFontSize = 40;
 inline constexpr int HeadingFontSize = 55;
 /// Space between a cell's edge and its content.
 inline constexpr qreal CellInset = 25;
+inline constexpr qreal MaximumSpread = 1.75;
 
 /// What a section asks of the page.
 struct SectionNeeds
@@ -42,6 +43,8 @@ struct SectionPlace
 struct SectionsFit
 {
     int fontSize = NominalFontSize;
+    /// How much taller than they need the rows are, to share the page's spare room.
+    qreal spread = 1;
     std::vector<SectionPlace> sections;
 };
 
@@ -55,10 +58,12 @@ struct SectionsRefusal
     int fitting = 0;
 };
 
-/// The largest type size, up to NominalFontSize, at which every section fits, and its places.
+/// The largest type size, up to NominalFontSize, at which every section fits, and its places;
+/// rows share the room left over, up to MaximumSpread times their height.
 std::variant<SectionsFit, SectionsRefusal> FitSections(const std::vector<SectionNeeds>& sections);
 
 /// The places of the sections at `fontSize`, whether they fit or not.
-SectionsFit PlaceSections(const std::vector<SectionNeeds>& sections, int fontSize);
+SectionsFit PlaceSections(
+    const std::vector<SectionNeeds>& sections, int fontSize, qreal spread = 1);
 
 } // namespace design_layout

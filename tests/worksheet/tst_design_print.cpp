@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/error.h"
 #include "tests/worksheet/pdf_reader.h"
+#include "worksheet/design_command.h"
 #include "worksheet/design_pages.h"
 #include "worksheet/worksheet_file.h"
+#include "worksheet/worksheet_presets.h"
 
 #include <QTemporaryDir>
 #include <QTest>
@@ -133,6 +135,37 @@ private slots:
         const qreal height = box("12+5=").height();
         for (const char* text : { "6×7=", "29÷4=", "305", "78", "120", "45", "9" })
             QVERIFY2(qAbs(box(QString::fromUtf8(text)).height() - height) < 0.01, text);
+    }
+
+    void everyPresetPrints_data()
+    {
+        QTest::addColumn<QString>("preset");
+        for (const Preset& preset : Presets())
+            QTest::newRow(qPrintable(preset.name)) << preset.name;
+    }
+
+    // Each built-in preset fits its page at a readable size, and its answer page holds every
+    // problem with its answer, as the engine writes it.
+    void everyPresetPrints()
+    {
+        QFETCH(QString, preset);
+        const Design design = PresetDesign(preset);
+        const auto sheets = ComposeWorksheets(design, 2, 20);
+        const QString path = write(design, sheets);
+        QCOMPARE(pdf_reader::PageCount(path), 4);
+        for (int sheet = 0; sheet < 2; ++sheet) {
+            const QString page = pdf_reader::PageText(path, sheet + 1);
+            QVERIFY2(page.startsWith(QString::fromStdString(design.title)), qPrintable(page));
+            const QStringList answers = pdf_reader::Words(pdf_reader::PageText(path, 3 + sheet));
+            for (const auto& section : sheets[static_cast<std::size_t>(sheet)].sections) {
+                for (const Problem& problem : section) {
+                    const QString answer = QString::fromStdString(AnswerText(problem));
+                    QVERIFY2(answers.contains(answer), qPrintable(answer));
+                    if (problem.kind == ProblemKind::Result)
+                        QVERIFY(page.contains(QString::fromStdString(ProblemText(problem))));
+                }
+            }
+        }
     }
 
     void refusesWhatDoesNotFit_data()
