@@ -39,6 +39,12 @@ Run RunNumora(const QStringList& arguments, const QString& workingFolder = QStri
         QString::fromUtf8(process.readAllStandardError()) };
 }
 
+// A composed problem as paper writes it: × and ÷ for the keyboard's * and /.
+QString Printed(const std::string& problem)
+{
+    return QString::fromStdString(problem).replace(u'*', u'×').replace(u'/', u'÷');
+}
+
 QStringList Problems(const QStringList& words)
 {
     QStringList problems;
@@ -103,7 +109,7 @@ private slots:
             const QString page = pdf_reader::PageText(path, sheet);
             QStringList problems;
             for (const std::string& problem : expected[static_cast<std::size_t>(sheet - 1)])
-                problems.append(QString::fromStdString(problem));
+                problems.append(Printed(problem));
             QCOMPARE(Problems(pdf_reader::Words(page)), problems);
             for (const char* caption : { "姓名", "日期", "用时", "得分" })
                 QVERIFY2(page.contains(QString::fromUtf8(caption)), caption);
@@ -122,7 +128,9 @@ private slots:
                     continue;
                 std::string answer = "—"; // a divisor of 0: no answer to write
                 try {
-                    numora::EvaluateProblem(words[i].toStdString(), answer);
+                    QString problem = words[i];
+                    problem.replace(u'×', u'*').replace(u'÷', u'/');
+                    numora::EvaluateProblem(problem.toStdString(), answer);
                 } catch (const numora::Error&) { }
                 QCOMPARE(words[i + 1], QString::fromStdString(answer));
             }
