@@ -6,12 +6,16 @@
 #include "app/window_font.h"
 #include "app/window_icon.h"
 #include "core/core.h"
+#include "designer/system_design_file_dialogs.h"
+#include "designer/worksheet_designer.h"
 #include "game/tform2.h"
 #include "sheet/sheet_layout.h"
 #include "sheet/tform1.h"
+#include "worksheet/system_print_dialogs.h"
 #include "worksheet/worksheet_command.h"
 
 #include <QApplication>
+#include <QRandomGenerator>
 
 #include <memory>
 
@@ -51,6 +55,16 @@ int main(int argc, char* argv[])
         return *form2;
     };
     form1.setGameStarter([&gameWindow] { gameWindow().startGame(); });
+    // The teacher's window is made only when first opened: the start does not pay for it.
+    SystemPrintDialogs printDialogs;
+    SystemDesignFileDialogs designFileDialogs;
+    std::unique_ptr<WorksheetDesigner> designer;
+    form1.setDesignerOpener([&] {
+        if (!designer)
+            designer = std::make_unique<WorksheetDesigner>(&form1, dialogs, printDialogs,
+                designFileDialogs, [] { return QRandomGenerator::system()->generate64(); });
+        designer->open();
+    });
     // The window system takes the icon as well once the window is on the screen.
     new AfterFirstPaint(&form1, [&gameWindow] {
         QApplication::setWindowIcon(ProgramIcon());

@@ -68,6 +68,11 @@ TForm1::TForm1(
     // The boxes' key filter drops Ctrl+letter as typed text only: the shortcut comes first.
     auto* print = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_P), this);
     connect(print, &QShortcut::activated, this, &TForm1::printSheet);
+    auto* designer = new QShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_P), this);
+    connect(designer, &QShortcut::activated, this, [this] {
+        if (m_openDesigner)
+            RunGuarded(m_dialogs, m_openDesigner);
+    });
     FormCreate();
 }
 
@@ -359,10 +364,17 @@ void TForm1::contextMenuEvent(QContextMenuEvent* event)
     QMenu menu(this);
     const QAction* print = menu.addAction(QStringLiteral("打印…"));
     const QAction* exportPdf = menu.addAction(QStringLiteral("导出为 PDF…"));
+    const QAction* designer = nullptr;
+    if (m_openDesigner) {
+        menu.addSeparator();
+        designer = menu.addAction(QStringLiteral("练习卷…"));
+    }
     // The chosen dialog opens once the menu has closed.
     const QAction* chosen = menu.exec(event->globalPos());
     if (chosen == print)
         printSheet();
     else if (chosen == exportPdf)
         exportSheetPdf();
+    else if (chosen && chosen == designer)
+        RunGuarded(m_dialogs, m_openDesigner);
 }

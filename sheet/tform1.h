@@ -38,6 +38,12 @@ public:
     /// What "轻松一课" runs; a failure it throws is reported like any other.
     void setGameStarter(std::function<void()> startGame) { m_startGame = std::move(startGame); }
 
+    /// What "练习卷…" in the right-click menu and Ctrl+Shift+P open: the teacher's window.
+    void setDesignerOpener(std::function<void()> openDesigner)
+    {
+        m_openDesigner = std::move(openDesigner);
+    }
+
     /// Replaces the system's print and file dialogs, which the window uses until then.
     void setPrintDialogs(PrintDialogs* printDialogs) { m_printDialogs = printDialogs; }
 
@@ -81,6 +87,7 @@ private:
     Dialogs& m_dialogs;
     std::string m_decimalSeparator;
     std::function<void()> m_startGame;
+    std::function<void()> m_openDesigner;
     bool m_centredByFrame = false;
     std::unique_ptr<PrintDialogs> m_systemPrintDialogs;
     PrintDialogs* m_printDialogs = nullptr;

@@ -1,0 +1,258 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "designer/section_editor.h"
+
+#include "core/error.h"
+#include "designer/range_text.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+
+#include <algorithm>
+
+namespace {
+
+using numora::worksheet::ColumnRule;
+using numora::worksheet::Operation;
+using numora::worksheet::ProblemKind;
+using numora::worksheet::RemainderRule;
+
+struct OperationBox
+{
+    Operation operation;
+    const char* sign;
+    const char* name;
+};
+
+constexpr std::array<OperationBox, 4> OperationBoxes { {
+    { Operation::Add, "+", "运算：加" },
+    { Operation::Subtract, "-", "运算：减" },
+    { Operation::Multiply, "×", "运算：乘" },
+    { Operation::Divide, "÷", "运算：除" },
+} };
+
+// The combo boxes list their choices in the order of the enumerations, so an item's index is its
+// value.
+QComboBox* Choices(QWidget* parent, const QString& name, const QStringList& items)
+{
+    auto* box = new QComboBox(parent);
+    box->addItems(items);
+    box->setAccessibleName(name);
+    box->setToolTip(name);
+    return box;
+}
+
+template <typename Enum> Enum Chosen(const QComboBox* box)
+{
+    return static_cast<Enum>(box->currentIndex());
+}
+
+template <typename Enum> void Choose(QComboBox* box, Enum value)
+{
+    box->setCurrentIndex(static_cast<int>(value));
+}
+
+QSpinBox* Number(QWidget* parent, const QString& name, int min, int max)
+{
+    auto* box = new QSpinBox(parent);
+    box->setRange(min, max);
+    box->setAccessibleName(name);
+    box->setToolTip(name);
+    return box;
+}
+
+QLineEdit* Text(QWidget* parent, const QString& name)
+{
+    auto* box = new QLineEdit(parent);
+    box->setAccessibleName(name);
+    box->setToolTip(name);
+    return box;
+}
+
+QPushButton* Button(QWidget* parent, const QString& text, const QString& name)
+{
+    auto* button = new QPushButton(text, parent);
+    button->setAutoDefault(false);
+    button->setAccessibleName(name);
+    button->setToolTip(name);
+    return button;
+}
+
+QLabel* Caption(QWidget* parent, const QString& text, QWidget* buddy)
+{
+    auto* label = new QLabel(text, parent);
+    label->setBuddy(buddy);
+    return label;
+}
+
+} // namespace
+
+SectionEditor::SectionEditor(QWidget* parent)
+    : QFrame(parent)
+{
+    setFrameShape(QFrame::StyledPanel);
+    m_title = new QLabel(this);
+    m_heading = Text(this, QStringLiteral("小标题"));
+    m_heading->setPlaceholderText(QStringLiteral("小标题，如“一、口算”"));
+    m_kind = Choices(this, QStringLiteral("题型"),
+        { QStringLiteral("口算"), QStringLiteral("填空"), QStringLiteral("竖式") });
+    m_count = Number(this, QStringLiteral("题数"), 1, 100);
+    m_moveUp = Button(this, QStringLiteral("上移"), QStringLiteral("上移这一节"));
+    m_moveDown = Button(this, QStringLiteral("下移"), QStringLiteral("下移这一节"));
+    m_remove = Button(this, QStringLiteral("删除"), QStringLiteral("删除这一节"));
+
+    auto* operations = new QHBoxLayout;
+    operations->setSpacing(2);
+    for (std::size_t i = 0; i < OperationBoxes.size(); ++i) {
+        m_operations[i] = new QCheckBox(QString::fromUtf8(OperationBoxes[i].sign), this);
+        m_operations[i]->setAccessibleName(QString::fromUtf8(OperationBoxes[i].name));
+        m_operations[i]->setToolTip(QString::fromUtf8(OperationBoxes[i].name));
+        operations->addWidget(m_operations[i]);
+    }
+    m_terms = Choices(this, QStringLiteral("项数"),
+        { QStringLiteral("两个数"), QStringLiteral("三个数（连算）") });
+    m_operands = Text(this, QStringLiteral("运算数的范围"));
+    m_operands->setPlaceholderText(QStringLiteral("1-9，或每个数一个：2-89, 2-9"));
+    m_step = Number(this, QStringLiteral("都是几的倍数"), 1, 9999);
+    m_result = Text(this, QStringLiteral("得数范围"));
+    m_carry = Choices(this, QStringLiteral("进位"),
+        { QStringLiteral("进位不限"), QStringLiteral("不进位"), QStringLiteral("要进位") });
+    m_borrow = Choices(this, QStringLiteral("退位"),
+        { QStringLiteral("退位不限"), QStringLiteral("不退位"), QStringLiteral("要退位") });
+    m_remainder = Choices(this, QStringLiteral("余数"),
+        { QStringLiteral("整除"), QStringLiteral("有余数"), QStringLiteral("余数不限") });
+    m_avoidTrivial = new QCheckBox(QStringLiteral("避开 +0、×1 等"), this);
+    m_avoidTrivial->setAccessibleName(QStringLiteral("避开简单题"));
+    m_avoidTrivial->setToolTip(QStringLiteral("不出 +0、-0、×0、×1、÷1 和 a-a"));
+
+    auto* grid = new QGridLayout(this);
+    grid->setContentsMargins(6, 4, 6, 4);
+    grid->setVerticalSpacing(3);
+    // Row by row in reading order, which is also the Tab order (focusOrder).
+    grid->addWidget(m_title, 0, 0);
+    grid->addWidget(m_heading, 0, 1, 1, 3);
+    grid->addWidget(m_kind, 0, 4, 1, 2);
+
+    grid->addWidget(new QLabel(QStringLiteral("运算"), this), 1, 0);
+    grid->addLayout(operations, 1, 1);
+    grid->addWidget(m_terms, 1, 2, 1, 2);
+    grid->addWidget(Caption(this, QStringLiteral("题数"), m_count), 1, 4, Qt::AlignRight);
+    grid->addWidget(m_count, 1, 5);
+
+    grid->addWidget(Caption(this, QStringLiteral("数"), m_operands), 2, 0);
+    grid->addWidget(m_operands, 2, 1);
+    grid->addWidget(Caption(this, QStringLiteral("倍数"), m_step), 2, 2, Qt::AlignRight);
+    grid->addWidget(m_step, 2, 3);
+    grid->addWidget(Caption(this, QStringLiteral("得数"), m_result), 2, 4, Qt::AlignRight);
+    grid->addWidget(m_result, 2, 5);
+
+    grid->addWidget(m_carry, 3, 0, 1, 2);
+    grid->addWidget(m_borrow, 3, 2, 1, 2);
+    grid->addWidget(m_remainder, 3, 4, 1, 2);
+
+    grid->addWidget(m_avoidTrivial, 4, 0, 1, 2);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(m_moveUp);
+    buttons->addWidget(m_moveDown);
+    buttons->addWidget(m_remove);
+    grid->addLayout(buttons, 4, 2, 1, 4);
+    grid->setColumnStretch(1, 2);
+    grid->setColumnStretch(5, 1);
+
+    for (QLineEdit* box : { m_heading, m_operands, m_result })
+        connect(box, &QLineEdit::textEdited, this, &SectionEditor::notifyChange);
+    for (QComboBox* box : { m_kind, m_terms, m_carry, m_borrow, m_remainder })
+        connect(box, &QComboBox::currentIndexChanged, this, &SectionEditor::notifyChange);
+    for (QSpinBox* box : { m_count, m_step })
+        connect(box, &QSpinBox::valueChanged, this, &SectionEditor::notifyChange);
+    for (QCheckBox* box : m_operations)
+        connect(box, &QCheckBox::toggled, this, &SectionEditor::notifyChange);
+    connect(m_avoidTrivial, &QCheckBox::toggled, this, &SectionEditor::notifyChange);
+    connect(m_moveUp, &QPushButton::clicked, this, &SectionEditor::moveUpRequested);
+    connect(m_moveDown, &QPushButton::clicked, this, &SectionEditor::moveDownRequested);
+    connect(m_remove, &QPushButton::clicked, this, &SectionEditor::removeRequested);
+
+    setSection({});
+}
+
+void SectionEditor::setNumber(int number)
+{
+    m_title->setText(QStringLiteral("第 %1 节").arg(number));
+    setAccessibleName(m_title->text());
+}
+
+void SectionEditor::setSection(const numora::worksheet::Section& section)
+{
+    m_filling = true;
+    m_heading->setText(QString::fromStdString(section.heading));
+    Choose(m_kind, section.kind);
+    m_count->setValue(section.count);
+    for (std::size_t i = 0; i < OperationBoxes.size(); ++i)
+        m_operations[i]->setChecked(
+            std::ranges::find(section.operations, OperationBoxes[i].operation)
+            != section.operations.end());
+    m_terms->setCurrentIndex(section.terms == 3 ? 1 : 0);
+    m_operands->setText(range_text::Write(section.operands));
+    m_step->setValue(section.step);
+    m_result->setText(range_text::Write({ section.result }));
+    Choose(m_carry, section.carry);
+    Choose(m_borrow, section.borrow);
+    Choose(m_remainder, section.remainder);
+    m_avoidTrivial->setChecked(section.avoidTrivial);
+    m_filling = false;
+}
+
+numora::worksheet::Section SectionEditor::section() const
+{
+    numora::worksheet::Section section;
+    section.heading = m_heading->text().toStdString();
+    section.kind = Chosen<ProblemKind>(m_kind);
+    section.count = m_count->value();
+    section.operations.clear();
+    for (std::size_t i = 0; i < OperationBoxes.size(); ++i) {
+        if (m_operations[i]->isChecked())
+            section.operations.push_back(OperationBoxes[i].operation);
+    }
+    section.terms = m_terms->currentIndex() == 1 ? 3 : 2;
+    try {
+        section.operands = range_text::Read(m_operands->text());
+    } catch (const numora::Error& mistake) {
+        throw numora::Error(std::string("运算数：") + mistake.what());
+    }
+    section.step = m_step->value();
+    try {
+        const auto result = range_text::Read(m_result->text());
+        if (result.size() != 1)
+            throw numora::Error("只写一个范围，如 0-20");
+        section.result = result.front();
+    } catch (const numora::Error& mistake) {
+        throw numora::Error(std::string("得数：") + mistake.what());
+    }
+    section.carry = Chosen<ColumnRule>(m_carry);
+    section.borrow = Chosen<ColumnRule>(m_borrow);
+    section.remainder = Chosen<RemainderRule>(m_remainder);
+    section.avoidTrivial = m_avoidTrivial->isChecked();
+    return section;
+}
+
+QList<QWidget*> SectionEditor::focusOrder() const
+{
+    QList<QWidget*> order { m_heading, m_kind };
+    for (QCheckBox* box : m_operations)
+        order.append(box);
+    order << m_terms << m_count << m_operands << m_step << m_result << m_carry << m_borrow
+          << m_remainder << m_avoidTrivial << m_moveUp << m_moveDown << m_remove;
+    return order;
+}
+
+void SectionEditor::notifyChange()
+{
+    if (!m_filling)
+        emit changed();
+}

@@ -1,0 +1,64 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "core/worksheet_design.h"
+
+#include <QFrame>
+#include <QList>
+
+#include <array>
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QSpinBox;
+
+// The fields of one section of a design, each in a control of its own, with the buttons that
+// remove it or move it up or down among the sections.
+class SectionEditor : public QFrame
+{
+    Q_OBJECT
+
+public:
+    explicit SectionEditor(QWidget* parent = nullptr);
+
+    /// The section's place among the sections, from 1, shown in its title.
+    void setNumber(int number);
+    /// Fills the controls with `section`; this is not a change by the teacher.
+    void setSection(const numora::worksheet::Section& section);
+    /// The section as the controls hold it. Throws numora::Error when a range cannot be read.
+    numora::worksheet::Section section() const;
+
+    /// The controls in reading order, for the window's Tab order.
+    QList<QWidget*> focusOrder() const;
+
+signals:
+    /// The teacher changed a field.
+    void changed();
+    void removeRequested();
+    void moveUpRequested();
+    void moveDownRequested();
+
+private:
+    void notifyChange();
+
+    bool m_filling = false;
+    QLabel* m_title = nullptr;
+    QLineEdit* m_heading = nullptr;
+    QComboBox* m_kind = nullptr;
+    QSpinBox* m_count = nullptr;
+    std::array<QCheckBox*, 4> m_operations {}; // in the order of Operation
+    QComboBox* m_terms = nullptr;
+    QLineEdit* m_operands = nullptr;
+    QSpinBox* m_step = nullptr;
+    QLineEdit* m_result = nullptr;
+    QComboBox* m_carry = nullptr;
+    QComboBox* m_borrow = nullptr;
+    QComboBox* m_remainder = nullptr;
+    QCheckBox* m_avoidTrivial = nullptr;
+    QPushButton* m_moveUp = nullptr;
+    QPushButton* m_moveDown = nullptr;
+    QPushButton* m_remove = nullptr;
+};

@@ -1,0 +1,448 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "designer/worksheet_designer.h"
+
+#include "app/dialogs.h"
+#include "app/handler_guard.h"
+#include "app/owned_window.h"
+#include "core/error.h"
+#include "core/worksheet_engine.h"
+#include "designer/design_file_dialogs.h"
+#include "designer/design_preview.h"
+#include "designer/section_editor.h"
+#include "worksheet/design_command.h"
+#include "worksheet/design_file.h"
+#include "worksheet/design_pages.h"
+#include "worksheet/print_dialogs.h"
+#include "worksheet/worksheet_file.h"
+#include "worksheet/worksheet_page.h"
+#include "worksheet/worksheet_presets.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+#include <QSaveFile>
+#include <QScrollArea>
+#include <QShortcut>
+#include <QSpinBox>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace {
+
+// Changes that come quickly one after another are composed once: the preview follows within
+// this time, and typing never waits for it.
+constexpr int PreviewDelayMilliseconds = 120;
+constexpr int OwnDesign = 0; // the preset list's first entry: no preset
+
+QPushButton* Button(QWidget* parent, const QString& text, const char* objectName)
+{
+    auto* button = new QPushButton(text, parent);
+    button->setObjectName(QLatin1String(objectName));
+    // Enter in a box must never print or open anything by surprise.
+    button->setAutoDefault(false);
+    button->setDefault(false);
+    button->setAccessibleName(QString(text).remove(u'…'));
+    return button;
+}
+
+template <typename Control>
+Control* Named(Control* control, const char* objectName, const QString& accessibleName)
+{
+    control->setObjectName(QLatin1String(objectName));
+    control->setAccessibleName(accessibleName);
+    return control;
+}
+
+QLabel* Caption(QWidget* parent, const QString& text, QWidget* buddy)
+{
+    auto* label = new QLabel(text, parent);
+    label->setBuddy(buddy);
+    return label;
+}
+
+} // namespace
+
+WorksheetDesigner::WorksheetDesigner(QWidget* owner, Dialogs& dialogs, PrintDialogs& printDialogs,
+    DesignFileDialogs& fileDialogs, std::function<std::uint64_t()> drawSeed)
+    : QWidget(owner, OwnedWindowFlags())
+    , m_dialogs(dialogs)
+    , m_printDialogs(printDialogs)
+    , m_fileDialogs(fileDialogs)
+    , m_drawSeed(std::move(drawSeed))
+    , m_drawnSeed(m_drawSeed())
+{
+    setObjectName(QStringLiteral("WorksheetDesigner"));
+    setWindowTitle(QStringLiteral("练习卷"));
+    m_previewTimer.setSingleShot(true);
+    m_previewTimer.setInterval(PreviewDelayMilliseconds);
+    connect(&m_previewTimer, &QTimer::timeout, this, &WorksheetDesigner::updatePreview);
+    createControls();
+    auto* close = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    connect(close, &QShortcut::activated, this, &QWidget::close);
+    // A design to start from: the first preset.
+    choosePreset(numora::worksheet::Presets().front().name);
+    // Fits a 1366x768 screen with its task bar and the window's frame.
+    resize(1280, 680);
+}
+
+WorksheetDesigner::~WorksheetDesigner() = default;
+
+void WorksheetDesigner::createControls()
+{
+    m_presets = Named(new QComboBox(this), "presets", QStringLiteral("预设"));
+    m_presets->addItem(QStringLiteral("（自己的设计）"));
+    for (const auto& preset : numora::worksheet::Presets()) {
+        m_presets->addItem(preset.name);
+        m_presets->setItemData(m_presets->count() - 1, preset.description, Qt::ToolTipRole);
+    }
+    m_title = Named(new QLineEdit(this), "title", QStringLiteral("标题"));
+    m_sheets = Named(new QSpinBox(this), "sheets", QStringLiteral("份数"));
+    m_sheets->setRange(1, 100);
+    m_columns = Named(new QComboBox(this), "columns", QStringLiteral("列数"));
+    m_columns->addItem(QStringLiteral("自动"));
+    for (int columns = 1; columns <= 6; ++columns)
+        m_columns->addItem(QString::number(columns));
+    m_answers
+        = Named(new QCheckBox(QStringLiteral("答案页"), this), "answers", QStringLiteral("答案页"));
+    m_answers->setChecked(true);
+    m_seed = Named(new QLineEdit(this), "seed", QStringLiteral("种子"));
+    m_seed->setPlaceholderText(QStringLiteral("空：每次新题"));
+    m_seed->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,18}")), m_seed));
+    m_drawAgain = Button(this, QStringLiteral("换一批"), "drawAgain");
+
+    auto* settings = new QGridLayout;
+    settings->addWidget(Caption(this, QStringLiteral("预设"), m_presets), 0, 0);
+    settings->addWidget(m_presets, 0, 1, 1, 3);
+    settings->addWidget(Caption(this, QStringLiteral("标题"), m_title), 0, 4);
+    settings->addWidget(m_title, 0, 5, 1, 3);
+    settings->addWidget(Caption(this, QStringLiteral("份数"), m_sheets), 1, 0);
+    settings->addWidget(m_sheets, 1, 1);
+    settings->addWidget(Caption(this, QStringLiteral("列数"), m_columns), 1, 2);
+    settings->addWidget(m_columns, 1, 3);
+    settings->addWidget(m_answers, 1, 4);
+    settings->addWidget(Caption(this, QStringLiteral("种子"), m_seed), 1, 5);
+    settings->addWidget(m_seed, 1, 6);
+    settings->addWidget(m_drawAgain, 1, 7);
+
+    auto* sectionsHolder = new QWidget;
+    m_sectionList = new QVBoxLayout(sectionsHolder);
+    m_sectionList->setContentsMargins(0, 0, 0, 0);
+    m_sectionList->setSpacing(4);
+    m_sectionList->addStretch();
+    auto* scroll = new QScrollArea(this);
+    scroll->setWidget(sectionsHolder);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setFocusPolicy(Qt::NoFocus);
+    scroll->setAccessibleName(QStringLiteral("各节"));
+
+    m_addSection = Button(this, QStringLiteral("添加一节"), "addSection");
+    m_problem = Named(new QLabel(this), "problem", QStringLiteral("设计的问题"));
+    m_problem->setWordWrap(true);
+    m_problem->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    QPalette warning = m_problem->palette();
+    warning.setColor(QPalette::WindowText, QColor(0xb0, 0, 0));
+    m_problem->setPalette(warning);
+    m_open = Button(this, QStringLiteral("打开设计…"), "openDesign");
+    m_save = Button(this, QStringLiteral("保存设计…"), "saveDesign");
+    m_print = Button(this, QStringLiteral("打印…"), "print");
+    m_export = Button(this, QStringLiteral("导出为 PDF…"), "exportPdf");
+    auto* buttons = new QHBoxLayout;
+    for (QPushButton* button : { m_open, m_save, m_print, m_export })
+        buttons->addWidget(button);
+
+    auto* left = new QVBoxLayout;
+    left->addLayout(settings);
+    left->addWidget(scroll, 1);
+    left->addWidget(m_addSection, 0, Qt::AlignLeft);
+    left->addWidget(m_problem);
+    left->addLayout(buttons);
+
+    m_preview = new DesignPreview(this);
+    m_preview->setObjectName(QStringLiteral("preview"));
+    auto* layout = new QHBoxLayout(this);
+    auto* leftHolder = new QWidget(this);
+    leftHolder->setLayout(left);
+    leftHolder->setFixedWidth(560);
+    left->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(leftHolder);
+    layout->addWidget(m_preview, 1);
+
+    connect(m_presets, &QComboBox::activated, this, [this](int index) {
+        if (index != OwnDesign)
+            choosePreset(m_presets->itemText(index));
+    });
+    connect(m_title, &QLineEdit::textEdited, this, &WorksheetDesigner::designChanged);
+    connect(m_columns, &QComboBox::currentIndexChanged, this, &WorksheetDesigner::designChanged);
+    connect(m_sheets, &QSpinBox::valueChanged, this, &WorksheetDesigner::settingsChanged);
+    connect(m_answers, &QCheckBox::toggled, this, &WorksheetDesigner::settingsChanged);
+    connect(m_seed, &QLineEdit::textEdited, this, &WorksheetDesigner::settingsChanged);
+    connect(m_drawAgain, &QPushButton::clicked, this, &WorksheetDesigner::drawAgain);
+    connect(m_addSection, &QPushButton::clicked, this, [this] {
+        addSection({});
+        designChanged();
+    });
+    connect(m_open, &QPushButton::clicked, this, &WorksheetDesigner::openDesignFile);
+    connect(m_save, &QPushButton::clicked, this, &WorksheetDesigner::saveDesignFile);
+    connect(m_print, &QPushButton::clicked, this, &WorksheetDesigner::print);
+    connect(m_export, &QPushButton::clicked, this, &WorksheetDesigner::exportPdf);
+}
+
+void WorksheetDesigner::open()
+{
+    setWindowState(windowState() & ~Qt::WindowMinimized);
+    KeepOffTaskBar(this);
+    show();
+    raise();
+    activateWindow();
+}
+
+void WorksheetDesigner::choosePreset(const QString& name)
+{
+    RunGuarded(m_dialogs, [this, &name] {
+        setDesign(PresetDesign(name));
+        m_presets->setCurrentIndex(m_presets->findText(name));
+    });
+}
+
+void WorksheetDesigner::setDesign(const numora::worksheet::Design& design)
+{
+    m_filling = true;
+    m_title->setText(QString::fromStdString(design.title));
+    m_columns->setCurrentIndex(std::clamp(design.columns, 0, 6));
+    for (SectionEditor* editor : m_sections)
+        delete editor;
+    m_sections.clear();
+    for (const auto& section : design.sections)
+        addSection(section);
+    m_presets->setCurrentIndex(OwnDesign);
+    m_filling = false;
+    updatePreview();
+}
+
+numora::worksheet::Design WorksheetDesigner::design() const
+{
+    numora::worksheet::Design design;
+    design.title = m_title->text().toStdString();
+    design.columns = m_columns->currentIndex();
+    for (std::size_t i = 0; i < m_sections.size(); ++i) {
+        try {
+            design.sections.push_back(m_sections[i]->section());
+        } catch (const numora::Error& mistake) {
+            throw numora::Error(QStringLiteral("第 %1 节：%2")
+                                    .arg(i + 1)
+                                    .arg(QString::fromUtf8(mistake.what()))
+                                    .toStdString());
+        }
+    }
+    if (design.sections.empty())
+        throw numora::Error("练习卷至少要有一节");
+    return design;
+}
+
+void WorksheetDesigner::addSection(const numora::worksheet::Section& section)
+{
+    auto* editor = new SectionEditor;
+    editor->setSection(section);
+    m_sectionList->insertWidget(static_cast<int>(m_sections.size()), editor);
+    m_sections.push_back(editor);
+    connect(editor, &SectionEditor::changed, this, &WorksheetDesigner::designChanged);
+    connect(
+        editor, &SectionEditor::removeRequested, this, [this, editor] { removeSection(editor); });
+    connect(
+        editor, &SectionEditor::moveUpRequested, this, [this, editor] { moveSection(editor, -1); });
+    connect(editor, &SectionEditor::moveDownRequested, this,
+        [this, editor] { moveSection(editor, 1); });
+    renumberSections();
+}
+
+void WorksheetDesigner::removeSection(SectionEditor* editor)
+{
+    const auto found = std::ranges::find(m_sections, editor);
+    if (found == m_sections.end())
+        return;
+    const auto index = found - m_sections.begin();
+    m_sections.erase(found);
+    // The button that asked is the editor's own: it goes once the click has been handled.
+    editor->hide();
+    editor->deleteLater();
+    renumberSections();
+    if (!m_sections.empty())
+        m_sections[std::min<std::size_t>(index, m_sections.size() - 1)]
+            ->focusOrder()
+            .front()
+            ->setFocus();
+    else
+        m_addSection->setFocus();
+    designChanged();
+}
+
+void WorksheetDesigner::moveSection(SectionEditor* editor, int by)
+{
+    const auto found = std::ranges::find(m_sections, editor);
+    if (found == m_sections.end())
+        return;
+    const auto from = found - m_sections.begin();
+    const auto to = from + by;
+    if (to < 0 || to >= static_cast<std::ptrdiff_t>(m_sections.size()))
+        return;
+    std::swap(m_sections[from], m_sections[to]);
+    m_sectionList->removeWidget(editor);
+    m_sectionList->insertWidget(static_cast<int>(to), editor);
+    renumberSections();
+    designChanged();
+}
+
+void WorksheetDesigner::renumberSections()
+{
+    for (std::size_t i = 0; i < m_sections.size(); ++i)
+        m_sections[i]->setNumber(static_cast<int>(i + 1));
+    setTabOrder();
+}
+
+void WorksheetDesigner::setTabOrder()
+{
+    // Reading order: the settings, then the sections from the top, then what is below them.
+    QList<QWidget*> order { m_presets, m_title, m_sheets, m_columns, m_answers, m_seed,
+        m_drawAgain };
+    for (SectionEditor* editor : m_sections)
+        order.append(editor->focusOrder());
+    order << m_addSection << m_open << m_save << m_print << m_export;
+    for (qsizetype i = 1; i < order.size(); ++i)
+        QWidget::setTabOrder(order[i - 1], order[i]);
+}
+
+void WorksheetDesigner::designChanged()
+{
+    if (m_filling)
+        return;
+    // Any change makes the design the teacher's own rather than the preset's.
+    m_presets->setCurrentIndex(OwnDesign);
+    settingsChanged();
+}
+
+void WorksheetDesigner::settingsChanged()
+{
+    if (m_filling)
+        return;
+    m_drawAgain->setEnabled(m_seed->text().isEmpty());
+    if (!m_previewTimer.isActive())
+        m_previewTimer.start();
+}
+
+std::uint64_t WorksheetDesigner::seed() const
+{
+    return m_seed->text().isEmpty() ? m_drawnSeed : m_seed->text().toULongLong();
+}
+
+std::vector<WorksheetPage> WorksheetDesigner::pages(int sheets) const
+{
+    const numora::worksheet::Design design = this->design();
+    auto pages = DesignWorksheetPages(
+        design, numora::worksheet::ComposeWorksheets(design, sheets, seed()));
+    // The answer pages follow all the sheets.
+    if (!m_answers->isChecked())
+        pages.resize(static_cast<std::size_t>(sheets));
+    return pages;
+}
+
+void WorksheetDesigner::updatePreview()
+{
+    m_previewTimer.stop();
+    QString problem;
+    try {
+        // Only the first sheet: however many are set, the preview costs the same.
+        std::vector<WorksheetPage> shown = pages(1);
+        m_preview->setPages(std::move(shown));
+    } catch (const std::exception& failure) {
+        // The last preview that could be drawn stays; nothing typed is touched.
+        problem = QString::fromUtf8(failure.what());
+    }
+    m_canPrint = problem.isEmpty();
+    m_problem->setText(problem);
+    m_problem->setVisible(!problem.isEmpty());
+    m_print->setEnabled(m_canPrint);
+    m_export->setEnabled(m_canPrint);
+    emit previewUpdated();
+}
+
+bool WorksheetDesigner::canPrint() const
+{
+    return m_canPrint;
+}
+
+QString WorksheetDesigner::problemText() const
+{
+    return m_problem->text();
+}
+
+bool WorksheetDesigner::canOpenDialog() const
+{
+    return !m_dialogOpen && !m_dialogs.isBoxOpen();
+}
+
+void WorksheetDesigner::print()
+{
+    updatePreview();
+    if (!m_canPrint || !canOpenDialog())
+        return;
+    m_dialogOpen = true;
+    RunGuarded(m_dialogs, [this] { m_printDialogs.print(this, pages(m_sheets->value())); });
+    m_dialogOpen = false;
+}
+
+void WorksheetDesigner::exportPdf()
+{
+    updatePreview();
+    if (!m_canPrint || !canOpenDialog())
+        return;
+    m_dialogOpen = true;
+    const QString path = m_printDialogs.choosePdfPath(this);
+    m_dialogOpen = false;
+    if (!path.isEmpty())
+        RunGuarded(m_dialogs, [this, &path] { WriteWorksheetPdf(path, pages(m_sheets->value())); });
+}
+
+void WorksheetDesigner::openDesignFile()
+{
+    if (!canOpenDialog())
+        return;
+    m_dialogOpen = true;
+    const QString path = m_fileDialogs.chooseDesignToOpen(this);
+    m_dialogOpen = false;
+    if (!path.isEmpty())
+        RunGuarded(m_dialogs, [this, &path] { setDesign(DesignFromFile(path)); });
+}
+
+void WorksheetDesigner::saveDesignFile()
+{
+    if (!canOpenDialog())
+        return;
+    RunGuarded(m_dialogs, [this] {
+        const QByteArray text = numora::worksheet::WriteDesign(design());
+        m_dialogOpen = true;
+        const QString path = m_fileDialogs.chooseDesignSavePath(this);
+        m_dialogOpen = false;
+        if (path.isEmpty())
+            return;
+        QSaveFile file(path);
+        if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size() || !file.commit())
+            throw numora::Error(QStringLiteral("无法保存“%1”：%2")
+                                    .arg(QDir::toNativeSeparators(path), file.errorString())
+                                    .toStdString());
+    });
+}
+
+void WorksheetDesigner::drawAgain()
+{
+    m_drawnSeed = m_drawSeed();
+    updatePreview();
+}

@@ -1,0 +1,389 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "core/worksheet_engine.h"
+#include "designer/design_file_dialogs.h"
+#include "designer/design_preview.h"
+#include "designer/section_editor.h"
+#include "designer/worksheet_designer.h"
+#include "tests/support/recording_dialogs.h"
+#include "worksheet/design_command.h"
+#include "worksheet/print_dialogs.h"
+#include "worksheet/worksheet_presets.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QSpinBox>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+namespace {
+
+using numora::worksheet::ColumnRule;
+using numora::worksheet::Design;
+using numora::worksheet::Operation;
+using numora::worksheet::ProblemKind;
+using numora::worksheet::RemainderRule;
+using numora::worksheet::Section;
+
+// Records what would be printed instead of opening the system's dialogs.
+struct RecordingPrintDialogs : PrintDialogs
+{
+    std::vector<std::vector<WorksheetPage>> printed;
+    QString pdfPath; // what the file dialog answers; empty: cancelled
+
+    void print(QWidget*, const std::vector<WorksheetPage>& pages) override
+    {
+        printed.push_back(pages);
+    }
+    QString choosePdfPath(QWidget*) override { return pdfPath; }
+};
+
+// Answers the design file dialogs with a path set by the test.
+struct AnsweringFileDialogs : DesignFileDialogs
+{
+    QString path;
+
+    QString chooseDesignToOpen(QWidget*) override { return path; }
+    QString chooseDesignSavePath(QWidget*) override { return path; }
+};
+
+// A design of three sections that sets every field away from its default somewhere.
+Design MixedDesign()
+{
+    Design design;
+    design.title = "期末复习";
+    design.columns = 3;
+    Section mental;
+    mental.heading = "一、口算";
+    mental.operations = { Operation::Add, Operation::Subtract };
+    mental.operands = { { 10, 99 } };
+    mental.result = { 0, 100 };
+    mental.carry = ColumnRule::Some;
+    mental.borrow = ColumnRule::None;
+    mental.avoidTrivial = true;
+    mental.count = 12;
+    Section blanks;
+    blanks.heading = "二、填空";
+    blanks.kind = ProblemKind::Blank;
+    blanks.operations = { Operation::Divide };
+    blanks.operands = { { 2, 89 }, { 2, 9 } };
+    blanks.result = { 1, 9 };
+    blanks.remainder = RemainderRule::Some;
+    blanks.count = 6;
+    Section columns;
+    columns.heading = "三、竖式";
+    columns.kind = ProblemKind::Vertical;
+    columns.operations = { Operation::Add };
+    columns.terms = 3;
+    columns.operands = { { 100, 900 } };
+    columns.step = 10;
+    columns.count = 3;
+    design.sections = { mental, blanks, columns };
+    return design;
+}
+
+// Types `text` into `widget` key by key, as a keyboard with an input method would.
+void Type(QWidget* widget, const QString& text)
+{
+    for (const QChar character : text)
+        QTest::sendKeyEvent(
+            QTest::Click, widget, Qt::Key_unknown, QString(character), Qt::NoModifier);
+}
+
+} // namespace
+
+class TestWorksheetDesigner : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<RecordingDialogs> m_dialogs;
+    std::unique_ptr<RecordingPrintDialogs> m_printDialogs;
+    std::unique_ptr<AnsweringFileDialogs> m_fileDialogs;
+    std::unique_ptr<WorksheetDesigner> m_designer;
+    std::uint64_t m_nextSeed = 1;
+
+    template <typename Control> Control* control(const char* objectName) const
+    {
+        auto* found = m_designer->findChild<Control*>(QLatin1String(objectName));
+        if (!found)
+            qFatal("no control %s", objectName);
+        return found;
+    }
+
+    QList<SectionEditor*> sectionEditors() const
+    {
+        QList<SectionEditor*> editors = m_designer->findChildren<SectionEditor*>();
+        // In the order shown, which is the order of their numbers.
+        std::ranges::sort(
+            editors, {}, [](const SectionEditor* editor) { return editor->accessibleName(); });
+        return editors;
+    }
+
+    template <typename Control> static Control* field(SectionEditor* editor, const QString& name)
+    {
+        for (auto* control : editor->findChildren<Control*>()) {
+            if (control->accessibleName() == name)
+                return control;
+        }
+        qFatal("no field %s", qPrintable(name));
+    }
+
+    // Waits for the preview that follows the changes made so far.
+    bool previewFollows()
+    {
+        QSignalSpy updated(m_designer.get(), &WorksheetDesigner::previewUpdated);
+        return updated.wait(5000);
+    }
+
+private slots:
+    void init()
+    {
+        m_dialogs = std::make_unique<RecordingDialogs>();
+        m_printDialogs = std::make_unique<RecordingPrintDialogs>();
+        m_fileDialogs = std::make_unique<AnsweringFileDialogs>();
+        m_designer = std::make_unique<WorksheetDesigner>(
+            nullptr, *m_dialogs, *m_printDialogs, *m_fileDialogs, [this] { return m_nextSeed++; });
+    }
+
+    void cleanup()
+    {
+        m_designer.reset();
+        QVERIFY2(m_dialogs->errors.isEmpty(), qPrintable(m_dialogs->errors.join(u'\n')));
+    }
+
+    void presetFillsSections_data()
+    {
+        QTest::addColumn<QString>("preset");
+        for (const auto& preset : numora::worksheet::Presets())
+            QTest::newRow(preset.name.toUtf8()) << preset.name;
+    }
+
+    // Every field of every section reaches its control and reads back unchanged.
+    void presetFillsSections()
+    {
+        QFETCH(QString, preset);
+        m_designer->choosePreset(preset);
+        const Design expected = PresetDesign(preset);
+        QCOMPARE(sectionEditors().size(), qsizetype(expected.sections.size()));
+        QCOMPARE(m_designer->design(), expected);
+        QCOMPARE(control<QComboBox>("presets")->currentText(), preset);
+        QVERIFY(m_designer->canPrint());
+        QCOMPARE(m_designer->preview().pages().size(), std::size_t(2));
+    }
+
+    void changeReachesPreview()
+    {
+        m_designer->setDesign(MixedDesign());
+        m_designer->choosePreset(QStringLiteral("20以内进位加法"));
+        SectionEditor* first = sectionEditors().front();
+        field<QSpinBox>(first, QStringLiteral("题数"))->setValue(7);
+        QVERIFY(previewFollows());
+        const auto& pages = m_designer->preview().pages();
+        QCOMPARE(pages.size(), std::size_t(2));
+        QCOMPARE(pages[0].sections.front().problems.size(), std::size_t(7));
+        QCOMPARE(pages[1].sections.front().problems.size(), std::size_t(7));
+        // The design is now the teacher's own, not the preset's.
+        QCOMPARE(control<QComboBox>("presets")->currentIndex(), 0);
+
+        QLineEdit* title = control<QLineEdit>("title");
+        title->clear();
+        Type(title, QStringLiteral("第三单元"));
+        QVERIFY(previewFollows());
+        QCOMPARE(m_designer->preview().pages()[0].title, QStringLiteral("第三单元"));
+
+        control<QCheckBox>("answers")->setChecked(false);
+        QVERIFY(previewFollows());
+        QCOMPARE(m_designer->preview().pages().size(), std::size_t(1));
+    }
+
+    // Rapid changes are composed once they settle, not one by one.
+    void rapidChangesComposeOnce()
+    {
+        QSignalSpy updated(m_designer.get(), &WorksheetDesigner::previewUpdated);
+        QSpinBox* count = field<QSpinBox>(sectionEditors().front(), QStringLiteral("题数"));
+        for (int value = 5; value <= 15; ++value)
+            count->setValue(value);
+        QVERIFY(updated.wait(5000));
+        QCOMPARE(updated.size(), 1);
+        QCOMPARE(
+            m_designer->preview().pages()[0].sections.front().problems.size(), std::size_t(15));
+    }
+
+    void impossibleDesignDisablesPrinting_data()
+    {
+        QTest::addColumn<QString>("operands");
+        QTest::addColumn<int>("carry");
+        QTest::addColumn<QString>("message");
+        // Operands 1 to 5 never carry.
+        QTest::newRow("no problem allowed") << "1-5" << int(ColumnRule::Some) << "Section 2";
+        QTest::newRow("range unreadable") << "1-" << int(ColumnRule::Any) << "第 2 节";
+        QTest::newRow("range upside down") << "9-1" << int(ColumnRule::Any) << "Section 2";
+    }
+
+    void impossibleDesignDisablesPrinting()
+    {
+        QFETCH(QString, operands);
+        QFETCH(int, carry);
+        QFETCH(QString, message);
+        m_designer->setDesign(MixedDesign());
+        const auto lastGoodPreview = m_designer->preview().pages();
+        SectionEditor* second = sectionEditors()[1];
+        field<QComboBox>(second, QStringLiteral("进位"))->setCurrentIndex(carry);
+        QLineEdit* operandsBox = field<QLineEdit>(second, QStringLiteral("运算数的范围"));
+        operandsBox->selectAll();
+        Type(operandsBox, operands);
+        QVERIFY(previewFollows());
+
+        QVERIFY(!m_designer->canPrint());
+        QVERIFY2(
+            m_designer->problemText().contains(message), qPrintable(m_designer->problemText()));
+        QVERIFY(control<QLabel>("problem")->isVisibleTo(m_designer.get()));
+        QVERIFY(!control<QPushButton>("print")->isEnabled());
+        QVERIFY(!control<QPushButton>("exportPdf")->isEnabled());
+        m_designer->print();
+        QVERIFY(m_printDialogs->printed.empty());
+        // Nothing typed is lost, and the last preview stays.
+        QCOMPARE(operandsBox->text(), operands);
+        QCOMPARE(field<QComboBox>(second, QStringLiteral("进位"))->currentIndex(), carry);
+        QCOMPARE(
+            m_designer->preview().pages()[0].sections.size(), lastGoodPreview[0].sections.size());
+
+        operandsBox->selectAll();
+        Type(operandsBox, QStringLiteral("2-89, 2-9"));
+        field<QComboBox>(second, QStringLiteral("进位"))->setCurrentIndex(int(ColumnRule::Any));
+        QVERIFY(previewFollows());
+        QVERIFY(m_designer->canPrint());
+        QVERIFY(control<QPushButton>("print")->isEnabled());
+        QVERIFY(control<QLabel>("problem")->isHidden());
+    }
+
+    void saveThenOpenGivesSameDesign()
+    {
+        QTemporaryDir folder;
+        m_fileDialogs->path = folder.filePath(QStringLiteral("复习.json"));
+        m_designer->setDesign(MixedDesign());
+        m_designer->saveDesignFile();
+        QVERIFY(QFile::exists(m_fileDialogs->path));
+        // The file is one the command line reads.
+        QCOMPARE(DesignFromFile(m_fileDialogs->path), MixedDesign());
+
+        m_designer->choosePreset(QStringLiteral("表内乘法"));
+        m_designer->openDesignFile();
+        QCOMPARE(m_designer->design(), MixedDesign());
+        QCOMPARE(sectionEditors().size(), qsizetype(3));
+    }
+
+    void openingABrokenFileKeepsTheDesign()
+    {
+        QTemporaryDir folder;
+        m_fileDialogs->path = folder.filePath(QStringLiteral("broken.json"));
+        QFile file(m_fileDialogs->path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(R"({"sections": [{"carry": "sometimes"}]})");
+        file.close();
+        m_designer->setDesign(MixedDesign());
+        m_designer->openDesignFile();
+        QCOMPARE(m_dialogs->errors.size(), 1);
+        QVERIFY2(m_dialogs->errors.front().contains(QStringLiteral("carry")),
+            qPrintable(m_dialogs->errors.front()));
+        m_dialogs->errors.clear();
+        QCOMPARE(m_designer->design(), MixedDesign());
+    }
+
+    void printsEverySheetAsPreviewed_data()
+    {
+        QTest::addColumn<bool>("answers");
+        QTest::addColumn<int>("pages");
+        QTest::newRow("with answers") << true << 6;
+        QTest::newRow("without answers") << false << 3;
+    }
+
+    void printsEverySheetAsPreviewed()
+    {
+        QFETCH(bool, answers);
+        QFETCH(int, pages);
+        m_designer->setDesign(MixedDesign());
+        control<QSpinBox>("sheets")->setValue(3);
+        control<QCheckBox>("answers")->setChecked(answers);
+        m_designer->print();
+        QCOMPARE(m_printDialogs->printed.size(), std::size_t(1));
+        const auto& printed = m_printDialogs->printed.front();
+        QCOMPARE(printed.size(), std::size_t(pages));
+        // The preview shows the first sheet of what prints.
+        QCOMPARE(
+            printed[0].sections[0].problems, m_designer->preview().pages()[0].sections[0].problems);
+    }
+
+    void seedGivesTheSameSheetsAndDrawAgainNewOnes()
+    {
+        const auto problems
+            = [this] { return m_designer->preview().pages()[0].sections[0].problems; };
+        const auto first = problems();
+        m_designer->drawAgain();
+        QVERIFY(problems() != first);
+
+        QLineEdit* seed = control<QLineEdit>("seed");
+        Type(seed, QStringLiteral("42"));
+        QVERIFY(previewFollows());
+        QVERIFY(!control<QPushButton>("drawAgain")->isEnabled());
+        const auto seeded = problems();
+        const auto composed = numora::worksheet::ComposeWorksheets(m_designer->design(), 1, 42);
+        QCOMPARE(seeded, composed[0].sections[0]);
+    }
+
+    void exportWritesThePdf()
+    {
+        QTemporaryDir folder;
+        m_printDialogs->pdfPath = folder.filePath(QStringLiteral("sheet.pdf"));
+        m_designer->exportPdf();
+        QFile pdf(m_printDialogs->pdfPath);
+        QVERIFY(pdf.open(QIODevice::ReadOnly));
+        QVERIFY(pdf.read(5) == "%PDF-");
+    }
+
+    void keyboard()
+    {
+        m_designer->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_designer.get()));
+        QLineEdit* title = control<QLineEdit>("title");
+        title->setFocus();
+        QTest::keyClick(title, Qt::Key_Return);
+        QVERIFY(m_printDialogs->printed.empty());
+        // Tab goes through every control in reading order, each with a name a screen reader says.
+        QList<QWidget*> reached { title };
+        for (int presses = 0; presses < 300; ++presses) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QWidget* now = QApplication::focusWidget();
+            if (now == title)
+                break;
+            QVERIFY2(!now->accessibleName().isEmpty(), now->metaObject()->className());
+            reached.append(now);
+        }
+        QCOMPARE(QApplication::focusWidget(), title);
+        const auto place = [&reached](QWidget* widget) { return reached.indexOf(widget); };
+        QWidget* firstHeading
+            = field<QLineEdit>(sectionEditors().front(), QStringLiteral("小标题"));
+        QWidget* lastRule
+            = field<QPushButton>(sectionEditors().back(), QStringLiteral("删除这一节"));
+        QVERIFY(place(control<QSpinBox>("sheets")) > place(title));
+        QVERIFY(place(firstHeading) > place(control<QSpinBox>("sheets")));
+        QVERIFY(place(lastRule) > place(firstHeading));
+        QVERIFY(place(control<QPushButton>("addSection")) > place(lastRule));
+        QVERIFY(place(control<QPushButton>("exportPdf")) > place(control<QPushButton>("print")));
+        QVERIFY(place(control<QPushButton>("print")) > place(control<QPushButton>("addSection")));
+
+        QTest::keyClick(title, Qt::Key_Escape);
+        QVERIFY(!m_designer->isVisible());
+    }
+};
+
+QTEST_MAIN(TestWorksheetDesigner)
+#include "tst_worksheet_designer.moc"
