@@ -58,6 +58,10 @@ struct Section
     int count = 20;
     /// Printed above the section, UTF-8; may be empty.
     std::string heading;
+    /// Problems set as listed rather than drawn, such as "12+5=" or "10÷13=" (see ListedProblem).
+    /// When there are any, the section holds exactly these, in this order, on every sheet, and
+    /// its other fields but the heading are not used.
+    std::vector<std::string> listed {};
 
     friend bool operator==(const Section&, const Section&) = default;
 };

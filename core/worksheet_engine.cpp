@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <set>
 
 namespace numora::worksheet {
@@ -102,6 +103,39 @@ bool CanOverlap(const Section& a, const Section& b)
     return a.kind == b.kind && a.terms == b.terms && ShareAnOperation(a, b);
 }
 
+// How many of `later`'s problems `earlier` may put on a sheet first: all of its own when the two
+// can overlap; of a listed section, its listed problems that `later` could draw too.
+std::uint64_t MayTake(
+    const Section& earlier, const std::vector<Problem>& listed, const Section& later)
+{
+    if (earlier.listed.empty())
+        return CanOverlap(earlier, later) ? std::uint64_t(earlier.count) : 0;
+    return std::uint64_t(
+        std::count_if(listed.begin(), listed.end(), [&later](const Problem& problem) {
+            return problem.kind == later.kind && int(problem.operands.size()) == later.terms
+                && std::find(
+                       later.operations.begin(), later.operations.end(), problem.operations.front())
+                != later.operations.end();
+        }));
+}
+
+// The problems of a listed section, read once for every sheet.
+std::vector<Problem> ListedProblems(const Section& section, const std::string& name)
+{
+    if (section.listed.size() > std::size_t(LargestCount))
+        throw Error(name + ": lists " + std::to_string(section.listed.size())
+            + " problems, more than the " + std::to_string(LargestCount) + " a sheet holds");
+    std::vector<Problem> problems;
+    for (const std::string& text : section.listed) {
+        try {
+            problems.push_back(ListedProblem(text));
+        } catch (const Error& mistake) {
+            throw Error(name + ": " + mistake.what());
+        }
+    }
+    return problems;
+}
+
 // The n-th number (from 0) not yet in `used` (sorted), which then takes it.
 std::uint64_t TakeUnused(std::vector<std::uint64_t>& used, std::uint64_t n)
 {
@@ -163,18 +197,26 @@ std::vector<ComposedSheet> ComposeWorksheets(const Design& design, int sheets, s
     if (design.sections.empty())
         throw Error("The design has no sections");
     std::vector<std::string> names;
-    std::vector<SectionSpace> spaces;
+    // A listed section has its problems and no space to draw from; a drawn one the reverse.
+    std::vector<std::optional<SectionSpace>> spaces;
+    std::vector<std::vector<Problem>> listed;
     for (std::size_t i = 0; i < design.sections.size(); ++i) {
         const Section& section = design.sections[i];
         names.push_back(SectionName(section, i));
+        if (!section.listed.empty()) {
+            listed.push_back(ListedProblems(section, names.back()));
+            spaces.emplace_back();
+            continue;
+        }
+        listed.emplace_back();
         CheckSection(section, names.back());
         spaces.emplace_back(section);
     }
     for (std::size_t i = 0; i < design.sections.size(); ++i) {
         const Section& section = design.sections[i];
-        if (!spaces[i].isExact())
-            continue; // a chain section too wide to count: its bounded draws will tell
-        const std::uint64_t allowed = spaces[i].size();
+        if (!spaces[i] || !spaces[i]->isExact())
+            continue; // listed, or a chain section too wide to count: its bounded draws will tell
+        const std::uint64_t allowed = spaces[i]->size();
         const std::string allows = " allows " + std::to_string(allowed) + " different problem"
             + (allowed == 1 ? "" : "s");
         if (allowed < std::uint64_t(section.count))
@@ -184,8 +226,8 @@ std::vector<ComposedSheet> ComposeWorksheets(const Design& design, int sheets, s
         std::uint64_t shared = 0;
         std::string with;
         for (std::size_t j = 0; j < i; ++j) {
-            if (CanOverlap(design.sections[j], section)) {
-                shared += std::uint64_t(design.sections[j].count);
+            if (const std::uint64_t taken = MayTake(design.sections[j], listed[j], section)) {
+                shared += taken;
                 with += (with.empty() ? "" : ", ") + names[j];
             }
         }
@@ -199,9 +241,17 @@ std::vector<ComposedSheet> ComposeWorksheets(const Design& design, int sheets, s
     std::vector<ComposedSheet> composed(static_cast<std::size_t>(sheets));
     for (ComposedSheet& sheet : composed) {
         std::set<std::vector<std::int64_t>> onSheet;
-        for (std::size_t i = 0; i < design.sections.size(); ++i)
+        for (std::size_t i = 0; i < design.sections.size(); ++i) {
+            if (!spaces[i]) {
+                // Drawn problems keep clear of the listed ones.
+                for (const Problem& problem : listed[i])
+                    onSheet.insert(SameProblemKey(problem));
+                sheet.sections.push_back(listed[i]);
+                continue;
+            }
             sheet.sections.push_back(
-                ComposeSection(design.sections[i], names[i], spaces[i], onSheet, random));
+                ComposeSection(design.sections[i], names[i], *spaces[i], onSheet, random));
+        }
     }
     return composed;
 }

@@ -1,6 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/worksheet_problem.h"
 
+#include "core/error.h"
+#include "core/evaluate_problem.h"
+
+#include <regex>
+#include <utility>
+
 namespace numora::worksheet {
 
 namespace {
@@ -60,7 +66,44 @@ std::string ProblemText(const Problem& problem)
 
 std::string AnswerText(const Problem& problem)
 {
+    if (!problem.writtenAnswer.empty())
+        return LeftSide(problem, true) + problem.writtenAnswer;
     return LeftSide(problem, true) + RightSide(problem);
+}
+
+Problem ListedProblem(std::string_view text)
+{
+    const std::string written(text);
+    const auto refuse
+        = [&written](const std::string& why) -> Error { return Error("'" + written + "' " + why); };
+    std::string plain = written;
+    for (const auto& [sign, ascii] : { std::pair { "×", "*" }, std::pair { "÷", "/" } }) {
+        for (std::size_t at = plain.find(sign); at != std::string::npos; at = plain.find(sign))
+            plain.replace(at, std::string_view(sign).size(), ascii);
+    }
+    static const std::regex form(R"((-?\d{1,10})([-+*/])(-?\d{1,10})=)");
+    std::smatch parts;
+    if (!std::regex_match(plain, parts, form))
+        throw refuse("is not a problem of two whole numbers such as 12+5=");
+    Problem problem;
+    problem.operands = { std::stoll(parts[1]), std::stoll(parts[3]) };
+    const char sign = parts[2].str().front();
+    problem.operations = { sign == '+' ? Operation::Add
+            : sign == '-'              ? Operation::Subtract
+            : sign == '*'              ? Operation::Multiply
+                                       : Operation::Divide };
+    std::string answer;
+    try {
+        EvaluateProblem(plain, answer);
+    } catch (const Error& failure) {
+        throw refuse(std::string("has no answer: ") + failure.what());
+    }
+    static const std::regex whole(R"(-?\d+)");
+    if (std::regex_match(answer, whole))
+        problem.answer = std::stoll(answer);
+    else
+        problem.writtenAnswer = answer;
+    return problem;
 }
 
 } // namespace numora::worksheet

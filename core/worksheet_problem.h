@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace numora::worksheet {
@@ -23,6 +24,9 @@ struct Problem
     std::int64_t remainder = 0;
     /// Blank kind: which operand is left open (its value is what the pupil writes); else -1.
     int blank = -1;
+    /// A listed problem's answer when it is not a whole number, written as the window's sheet
+    /// grades it (a quotient such as 0.769230769230769); empty otherwise.
+    std::string writtenAnswer {};
 
     friend bool operator==(const Problem&, const Problem&) = default;
 };
@@ -34,7 +38,13 @@ const char* OperationSymbol(Operation operation);
 /// problem written across, "3×4÷2=".
 std::string ProblemText(const Problem& problem);
 
-/// The problem as on the answer page: "12+5=17", "3+（4）=7", "29÷4=7……1".
+/// The problem as on the answer page: "12+5=17", "3+（4）=7", "29÷4=7……1",
+/// "10÷13=0.769230769230769".
 std::string AnswerText(const Problem& problem);
+
+/// A problem of two whole numbers as the window's sheet writes it: "12+5=", "-3--5=", "7*8=",
+/// "10/13=" (or with × ÷), its answer as the sheet grades it. Throws numora::Error naming the
+/// text when it is not such a problem or has no answer (a divisor of 0).
+Problem ListedProblem(std::string_view text);
 
 } // namespace numora::worksheet

@@ -153,7 +153,7 @@ Section ReadSection(const QJsonValue& json, int number)
         throw Error(place.toStdString() + ": must be an object {…}");
     const FieldReader fields(json.toObject(), place);
     fields.onlyKnown({ "kind", "operations", "terms", "operands", "step", "result", "carry",
-        "borrow", "remainder", "trivial", "count", "heading" });
+        "borrow", "remainder", "trivial", "count", "heading", "problems" });
     Section section;
     if (fields.has("kind"))
         section.kind = fields.named("kind", KindNames);
@@ -199,6 +199,16 @@ Section ReadSection(const QJsonValue& json, int number)
         section.count = fields.number("count", 1, LargestCount);
     if (fields.has("heading"))
         section.heading = fields.text("heading");
+    if (fields.has("problems")) {
+        const QJsonValue value = fields.value("problems");
+        const auto isText = [](const QJsonValue& item) { return item.isString(); };
+        if (!value.isArray() || value.toArray().isEmpty()
+            || !std::ranges::all_of(value.toArray(), isText))
+            fields.fail(QStringLiteral("problems"),
+                QStringLiteral("must be a list of problems in quotes, such as [\"12+5=\"]"));
+        for (const QJsonValue problem : value.toArray())
+            section.listed.push_back(problem.toString().toStdString());
+    }
     return section;
 }
 
@@ -291,6 +301,12 @@ QByteArray WriteDesign(const Design& design)
         object.insert(QStringLiteral("count"), section.count);
         if (!section.heading.empty())
             object.insert(QStringLiteral("heading"), QString::fromStdString(section.heading));
+        if (!section.listed.empty()) {
+            QJsonArray listed;
+            for (const std::string& problem : section.listed)
+                listed.append(QString::fromStdString(problem));
+            object.insert(QStringLiteral("problems"), listed);
+        }
         sections.append(object);
     }
     root.insert(QStringLiteral("sections"), sections);
