@@ -6,6 +6,7 @@
 #include "app/window_font.h"
 #include "app/window_icon.h"
 #include "core/core.h"
+#include "designer/mistakes_design.h"
 #include "designer/system_design_file_dialogs.h"
 #include "designer/worksheet_designer.h"
 #include "game/tform2.h"
@@ -59,11 +60,17 @@ int main(int argc, char* argv[])
     SystemPrintDialogs printDialogs;
     SystemDesignFileDialogs designFileDialogs;
     std::unique_ptr<WorksheetDesigner> designer;
-    form1.setDesignerOpener([&] {
+    const auto designerWindow = [&]() -> WorksheetDesigner& {
         if (!designer)
             designer = std::make_unique<WorksheetDesigner>(&form1, dialogs, printDialogs,
                 designFileDialogs, [] { return QRandomGenerator::system()->generate64(); });
-        designer->open();
+        return *designer;
+    };
+    form1.setDesignerOpener([&designerWindow] { designerWindow().open(); });
+    form1.setMistakesOpener([&designerWindow](const std::vector<std::string>& wrongProblems) {
+        const auto design = MistakesDesign(wrongProblems);
+        designerWindow().setDesign(design);
+        designerWindow().open();
     });
     // The window system takes the icon as well once the window is on the screen.
     new AfterFirstPaint(&form1, [&gameWindow] {

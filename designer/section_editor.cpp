@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSpinBox>
 
 #include <algorithm>
@@ -130,6 +131,9 @@ SectionEditor::SectionEditor(QWidget* parent)
     m_avoidTrivial->setAccessibleName(QStringLiteral("避开简单题"));
     m_avoidTrivial->setToolTip(QStringLiteral("不出 +0、-0、×0、×1、÷1 和 a-a"));
 
+    m_listed = Text(this, QStringLiteral("列出的题"));
+    m_listed->setPlaceholderText(QStringLiteral("列出的题，如 12+5=, 10÷13=；有则只出这些"));
+
     auto* grid = new QGridLayout(this);
     grid->setContentsMargins(6, 4, 6, 4);
     grid->setVerticalSpacing(3);
@@ -162,10 +166,11 @@ SectionEditor::SectionEditor(QWidget* parent)
     buttons->addWidget(m_moveDown);
     buttons->addWidget(m_remove);
     grid->addLayout(buttons, 4, 2, 1, 4);
+    grid->addWidget(m_listed, 5, 0, 1, 6);
     grid->setColumnStretch(1, 2);
     grid->setColumnStretch(5, 1);
 
-    for (QLineEdit* box : { m_heading, m_operands, m_result })
+    for (QLineEdit* box : { m_heading, m_operands, m_result, m_listed })
         connect(box, &QLineEdit::textEdited, this, &SectionEditor::notifyChange);
     for (QComboBox* box : { m_kind, m_terms, m_carry, m_borrow, m_remainder })
         connect(box, &QComboBox::currentIndexChanged, this, &SectionEditor::notifyChange);
@@ -205,6 +210,10 @@ void SectionEditor::setSection(const numora::worksheet::Section& section)
     Choose(m_borrow, section.borrow);
     Choose(m_remainder, section.remainder);
     m_avoidTrivial->setChecked(section.avoidTrivial);
+    QStringList listed;
+    for (const std::string& problem : section.listed)
+        listed.append(QString::fromStdString(problem));
+    m_listed->setText(listed.join(QStringLiteral(", ")));
     m_filling = false;
 }
 
@@ -238,6 +247,9 @@ numora::worksheet::Section SectionEditor::section() const
     section.borrow = Chosen<ColumnRule>(m_borrow);
     section.remainder = Chosen<RemainderRule>(m_remainder);
     section.avoidTrivial = m_avoidTrivial->isChecked();
+    static const QRegularExpression separators(QStringLiteral("[,，;；、\\s]+"));
+    for (const QString& problem : m_listed->text().split(separators, Qt::SkipEmptyParts))
+        section.listed.push_back(problem.toStdString());
     return section;
 }
 
@@ -247,7 +259,7 @@ QList<QWidget*> SectionEditor::focusOrder() const
     for (QCheckBox* box : m_operations)
         order.append(box);
     order << m_terms << m_count << m_operands << m_step << m_result << m_carry << m_borrow
-          << m_remainder << m_avoidTrivial << m_moveUp << m_moveDown << m_remove;
+          << m_remainder << m_avoidTrivial << m_moveUp << m_moveDown << m_remove << m_listed;
     return order;
 }
 

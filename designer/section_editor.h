@@ -58,6 +58,7 @@ private:
     QComboBox* m_borrow = nullptr;
     QComboBox* m_remainder = nullptr;
     QCheckBox* m_avoidTrivial = nullptr;
+    QLineEdit* m_listed = nullptr;
     QPushButton* m_moveUp = nullptr;
     QPushButton* m_moveDown = nullptr;
     QPushButton* m_remove = nullptr;

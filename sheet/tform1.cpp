@@ -314,6 +314,18 @@ WorksheetPage TForm1::sheetAsItStands() const
     return page;
 }
 
+std::vector<std::string> TForm1::wrongProblems() const
+{
+    std::vector<std::string> wrong;
+    if (!m_grades)
+        return wrong;
+    for (int row = 0; row < sheet_actions::RowCount; ++row) {
+        if (!(*m_grades)[row])
+            wrong.push_back(m_problemLabels[row]->text().toStdString());
+    }
+    return wrong;
+}
+
 PrintDialogs& TForm1::printDialogs()
 {
     if (!m_printDialogs) {
@@ -365,9 +377,14 @@ void TForm1::contextMenuEvent(QContextMenuEvent* event)
     const QAction* print = menu.addAction(QStringLiteral("打印…"));
     const QAction* exportPdf = menu.addAction(QStringLiteral("导出为 PDF…"));
     const QAction* designer = nullptr;
-    if (m_openDesigner) {
+    QAction* mistakes = nullptr;
+    if (m_openDesigner || m_openMistakes)
         menu.addSeparator();
+    if (m_openDesigner)
         designer = menu.addAction(QStringLiteral("练习卷…"));
+    if (m_openMistakes) {
+        mistakes = menu.addAction(QStringLiteral("错题重练…"));
+        mistakes->setEnabled(!wrongProblems().empty());
     }
     // The chosen dialog opens once the menu has closed.
     const QAction* chosen = menu.exec(event->globalPos());
@@ -377,4 +394,6 @@ void TForm1::contextMenuEvent(QContextMenuEvent* event)
         exportSheetPdf();
     else if (chosen && chosen == designer)
         RunGuarded(m_dialogs, m_openDesigner);
+    else if (chosen && chosen == mistakes)
+        RunGuarded(m_dialogs, [this] { m_openMistakes(wrongProblems()); });
 }

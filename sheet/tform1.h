@@ -11,6 +11,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 class Dialogs;
 class IndicatorPanel;
@@ -43,6 +44,15 @@ public:
     {
         m_openDesigner = std::move(openDesigner);
     }
+
+    /// What "错题重练…" in the right-click menu opens, given wrongProblems().
+    void setMistakesOpener(std::function<void(std::vector<std::string>)> openMistakes)
+    {
+        m_openMistakes = std::move(openMistakes);
+    }
+    /// The problems of the rows the last "阅卷" marked wrong, in row order, as long as the sheet
+    /// is as graded; none otherwise.
+    std::vector<std::string> wrongProblems() const;
 
     /// Replaces the system's print and file dialogs, which the window uses until then.
     void setPrintDialogs(PrintDialogs* printDialogs) { m_printDialogs = printDialogs; }
@@ -88,6 +98,7 @@ private:
     std::string m_decimalSeparator;
     std::function<void()> m_startGame;
     std::function<void()> m_openDesigner;
+    std::function<void(std::vector<std::string>)> m_openMistakes;
     bool m_centredByFrame = false;
     std::unique_ptr<PrintDialogs> m_systemPrintDialogs;
     PrintDialogs* m_printDialogs = nullptr;

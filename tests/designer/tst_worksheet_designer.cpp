@@ -269,16 +269,24 @@ private slots:
     {
         QTemporaryDir folder;
         m_fileDialogs->path = folder.filePath(QStringLiteral("复习.json"));
-        m_designer->setDesign(MixedDesign());
+        Design design = MixedDesign();
+        Section listed;
+        listed.heading = "四、错题";
+        listed.listed = { "7+8=", "10÷13=" };
+        design.sections.push_back(listed);
+        m_designer->setDesign(design);
+        QVERIFY(m_designer->canPrint());
         m_designer->saveDesignFile();
         QVERIFY(QFile::exists(m_fileDialogs->path));
         // The file is one the command line reads.
-        QCOMPARE(DesignFromFile(m_fileDialogs->path), MixedDesign());
+        QCOMPARE(DesignFromFile(m_fileDialogs->path), design);
 
         m_designer->choosePreset(QStringLiteral("表内乘法"));
         m_designer->openDesignFile();
-        QCOMPARE(m_designer->design(), MixedDesign());
-        QCOMPARE(sectionEditors().size(), qsizetype(3));
+        QCOMPARE(m_designer->design(), design);
+        QCOMPARE(sectionEditors().size(), qsizetype(4));
+        const auto& answers = m_designer->preview().pages()[1].sections[3].problems;
+        QCOMPARE(AnswerText(answers[1]), std::string("10÷13=0.769230769230769"));
     }
 
     void openingABrokenFileKeepsTheDesign()
