@@ -56,9 +56,12 @@ QString PresetList()
     return list;
 }
 
-void WriteDesignWorksheet(
-    const QString& path, const numora::worksheet::Design& design, int sheets, std::uint64_t seed)
+void WriteDesignWorksheet(const QString& path, const numora::worksheet::Design& design, int sheets,
+    std::uint64_t seed, bool withAnswers)
 {
     const auto composed = numora::worksheet::ComposeWorksheets(design, sheets, seed);
-    WriteWorksheetPdf(path, DesignWorksheetPages(design, composed));
+    std::vector<WorksheetPage> pages = DesignWorksheetPages(design, composed);
+    if (!withAnswers)
+        pages.resize(composed.size());
+    WriteWorksheetPdf(path, pages);
 }

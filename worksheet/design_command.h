@@ -18,8 +18,8 @@ numora::worksheet::Design DesignFromFile(const QString& path);
 /// The presets, one line each: the name, then what it practises.
 QString PresetList();
 
-/// Writes `sheets` sheets of `design` composed from `seed` to the PDF file at `path`, then one
-/// answer page per sheet. Everything is composed and laid out first: when the design or its
-/// sheets are refused (numora::Error), the file is not touched.
-void WriteDesignWorksheet(
-    const QString& path, const numora::worksheet::Design& design, int sheets, std::uint64_t seed);
+/// Writes `sheets` sheets of `design` composed from `seed` to the PDF file at `path`, then, with
+/// `withAnswers`, one answer page per sheet. Everything is composed and laid out first: when the
+/// design or its sheets are refused (numora::Error), the file is not touched.
+void WriteDesignWorksheet(const QString& path, const numora::worksheet::Design& design, int sheets,
+    std::uint64_t seed, bool withAnswers);

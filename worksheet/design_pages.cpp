@@ -25,10 +25,11 @@ QString SectionName(const numora::worksheet::Design& design, std::size_t section
                          "fewer columns.")
               .arg(name)
               .arg(columns)
-        : QStringLiteral("%1: %2 problems do not fit on an A4 page below the sections before "
-                         "it; at most %3 fit.")
+        : QStringLiteral("%1: %2 problems do not fit on an A4 page%3; at most %4 fit.")
               .arg(name)
               .arg(design.sections[refusal.section].count)
+              .arg(
+                  refusal.section > 0 ? QStringLiteral(" below the sections before it") : QString())
               .arg(refusal.fitting);
     throw numora::Error(message.toStdString());
 }

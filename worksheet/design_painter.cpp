@@ -161,8 +161,8 @@ void DrawStacked(QPainter& painter, const QRectF& cell, const Problem& problem, 
     painter.restore();
 }
 
-void DrawSection(QPainter& painter, const PageSection& section, const SectionPlace& place,
-    const SectionNeeds& needs, int fontSize)
+void DrawSection(
+    QPainter& painter, const PageSection& section, const SectionPlace& place, int fontSize)
 {
     if (!section.heading.isEmpty()) {
         painter.setFont(WindowFont(HeadingFontSize));
@@ -171,9 +171,15 @@ void DrawSection(QPainter& painter, const PageSection& section, const SectionPla
     const Measure measure;
     const QFont font = WindowFont(fontSize);
     painter.setFont(font);
-    qreal problemWidth = 0; // the widest, so that the "=" of a column stand in a line
-    for (const Problem& problem : section.problems)
+    // The widest problem and 竖式 of the section, so that the "=" of a column stand in a line
+    // and so do the units of its 竖式.
+    qreal problemWidth = 0;
+    qreal stackWidth = 0;
+    for (const Problem& problem : section.problems) {
         problemWidth = std::max(problemWidth, measure.width(PrintedProblem(problem)));
+        if (Stacked(problem))
+            stackWidth = std::max(stackWidth, StackWidth(problem, measure));
+    }
     const qreal line = LineHeight * fontSize;
     for (std::size_t i = 0; i < section.problems.size() && i < place.cells.size(); ++i) {
         const Problem& problem = section.problems[i];
@@ -187,7 +193,7 @@ void DrawSection(QPainter& painter, const PageSection& section, const SectionPla
                 QRectF(inner.left(), inner.top(), problemWidth * fontSize * 1.02, inner.height()),
                 Qt::AlignRight | Qt::AlignVCenter | Qt::TextSingleLine, PrintedProblem(problem));
         else if (Stacked(problem))
-            DrawStacked(painter, cell, problem, needs.cellWidth * fontSize);
+            DrawStacked(painter, cell, problem, stackWidth * fontSize);
         else
             painter.drawText(QRectF(inner.left(), inner.top(), inner.width(), line),
                 Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, PrintedProblem(problem));
@@ -212,6 +218,6 @@ void PaintPageSections(QPainter& painter, const std::vector<PageSection>& sectio
         : PlaceSections(needs, MinimumFontSize);
     painter.save();
     for (std::size_t i = 0; i < sections.size(); ++i)
-        DrawSection(painter, sections[i], places.sections[i], needs[i], places.fontSize);
+        DrawSection(painter, sections[i], places.sections[i], places.fontSize);
     painter.restore();
 }

@@ -137,6 +137,54 @@ private slots:
             QVERIFY2(qAbs(box(QString::fromUtf8(text)).height() - height) < 0.01, text);
     }
 
+    void sectionsKeepTheirColumns_data()
+    {
+        QTest::addColumn<int>("columns"); // the design's; 0 leaves them to the layout
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<int>("printed"); // problems side by side
+        QTest::newRow("one column") << 1 << int(ProblemKind::Result) << 1;
+        QTest::newRow("five columns") << 5 << int(ProblemKind::Result) << 5;
+        QTest::newRow("口算 by default") << 0 << int(ProblemKind::Result) << 4;
+        QTest::newRow("填空 by default") << 0 << int(ProblemKind::Blank) << 3;
+        QTest::newRow("竖式 by default") << 0 << int(ProblemKind::Vertical) << 3;
+    }
+
+    // A section's problems run left to right across its columns, then on the next row.
+    void sectionsKeepTheirColumns()
+    {
+        QFETCH(int, columns);
+        QFETCH(int, kind);
+        QFETCH(int, printed);
+        Design design;
+        design.columns = columns;
+        design.sections = { Heading(ProblemKind(kind), 12, "") };
+        ComposedSheet sheet { { {} } };
+        for (int i = 0; i < 12; ++i) // 21+1, 22+2, ...: every first number tells its problem
+            sheet.sections[0].push_back(Made(ProblemKind(kind), { 21 + i, 1 + i }, { Add },
+                22 + 2 * i, 0, kind == int(ProblemKind::Blank) ? 1 : -1));
+        const QString path = write(design, { sheet });
+        const QList<pdf_reader::Word> words = pdf_reader::WordBoxes(path, 1);
+        QList<QRectF> boxes;
+        for (int i = 0; i < 12; ++i) {
+            const QString first = QString::number(21 + i);
+            for (const pdf_reader::Word& word : words) {
+                if (word.text == first || word.text.startsWith(first + u'+'))
+                    boxes.append(word.box);
+            }
+        }
+        QCOMPARE(boxes.size(), 12);
+        for (int i = 1; i < 12; ++i) {
+            const QString where = QStringLiteral("problem %1").arg(i + 1);
+            if (i % printed == 0) { // a new row, under the row before
+                QVERIFY2(boxes[i].top() > boxes[i - 1].bottom(), qPrintable(where));
+                QVERIFY2(boxes[i].left() < boxes[i - 1].right(), qPrintable(where));
+            } else { // beside the problem before
+                QVERIFY2(qAbs(boxes[i].top() - boxes[i - 1].top()) < 0.5, qPrintable(where));
+                QVERIFY2(boxes[i].left() > boxes[i - 1].right(), qPrintable(where));
+            }
+        }
+    }
+
     void everyPresetPrints_data()
     {
         QTest::addColumn<QString>("preset");
