@@ -33,6 +33,8 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <array>
+#include <utility>
 
 namespace {
 
@@ -86,6 +88,15 @@ WorksheetDesigner::WorksheetDesigner(QWidget* owner, Dialogs& dialogs, PrintDial
     createControls();
     auto* close = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     connect(close, &QShortcut::activated, this, &QWidget::close);
+    // The buttons' usual keys; Enter alone does none of these. Ctrl+E moves to the end of a box.
+    const std::array<std::pair<QKeySequence, void (WorksheetDesigner::*)()>, 4> keys { {
+        { QKeySequence::Print, &WorksheetDesigner::print },
+        { QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_E), &WorksheetDesigner::exportPdf },
+        { QKeySequence::Open, &WorksheetDesigner::openDesignFile },
+        { QKeySequence::Save, &WorksheetDesigner::saveDesignFile },
+    } };
+    for (const auto& [sequence, action] : keys)
+        connect(new QShortcut(sequence, this), &QShortcut::activated, this, action);
     // A design to start from: the first preset.
     choosePreset(numora::worksheet::Presets().front().name);
     // Fits a 1366x768 screen with its task bar and the window's frame.
@@ -155,6 +166,10 @@ void WorksheetDesigner::createControls()
     m_save = Button(this, QStringLiteral("保存设计…"), "saveDesign");
     m_print = Button(this, QStringLiteral("打印…"), "print");
     m_export = Button(this, QStringLiteral("导出为 PDF…"), "exportPdf");
+    m_open->setToolTip(QStringLiteral("Ctrl+O"));
+    m_save->setToolTip(QStringLiteral("Ctrl+S"));
+    m_print->setToolTip(QStringLiteral("Ctrl+P"));
+    m_export->setToolTip(QStringLiteral("Ctrl+Shift+E"));
     auto* buttons = new QHBoxLayout;
     for (QPushButton* button : { m_open, m_save, m_print, m_export })
         buttons->addWidget(button);
@@ -200,6 +215,9 @@ void WorksheetDesigner::open()
 {
     setWindowState(windowState() & ~Qt::WindowMinimized);
     KeepOffTaskBar(this);
+    // The first time, the keyboard starts where reading does.
+    if (!focusWidget())
+        m_presets->setFocus();
     show();
     raise();
     activateWindow();

@@ -148,6 +148,23 @@ private slots:
         QCOMPARE(sheet.sections[1].size(), std::size_t(30 - 8 - 18));
     }
 
+    void shortcutOpensTheDesigner()
+    {
+        ScriptedRandom random;
+        RecordingDialogs dialogs;
+        TForm1 form(random, dialogs, ".");
+        int opened = 0;
+        form.setDesignerOpener([&opened] { ++opened; });
+        form.show();
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        // From an answer box too: its key filter drops Ctrl+letters only as typed text.
+        auto* box = form.findChild<QLineEdit*>(QStringLiteral("Edit1"));
+        box->setFocus();
+        QTest::keyClick(box, Qt::Key_P, Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(opened, 1);
+        QVERIFY(box->text().isEmpty());
+    }
+
     void noProblemToPractiseIsRefused()
     {
         const std::vector<std::string> unreadable { "题目", "5/0=" };
