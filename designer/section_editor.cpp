@@ -179,6 +179,7 @@ SectionEditor::SectionEditor(QWidget* parent)
     for (QCheckBox* box : m_operations)
         connect(box, &QCheckBox::toggled, this, &SectionEditor::notifyChange);
     connect(m_avoidTrivial, &QCheckBox::toggled, this, &SectionEditor::notifyChange);
+    connect(m_listed, &QLineEdit::textChanged, this, &SectionEditor::enableRules);
     connect(m_moveUp, &QPushButton::clicked, this, &SectionEditor::moveUpRequested);
     connect(m_moveDown, &QPushButton::clicked, this, &SectionEditor::moveDownRequested);
     connect(m_remove, &QPushButton::clicked, this, &SectionEditor::removeRequested);
@@ -261,6 +262,17 @@ QList<QWidget*> SectionEditor::focusOrder() const
     order << m_terms << m_count << m_operands << m_step << m_result << m_carry << m_borrow
           << m_remainder << m_avoidTrivial << m_moveUp << m_moveDown << m_remove << m_listed;
     return order;
+}
+
+void SectionEditor::enableRules()
+{
+    // A section that lists its problems draws none: its rules stay as they were, out of use.
+    const bool drawn = m_listed->text().trimmed().isEmpty();
+    for (QWidget* rule : std::initializer_list<QWidget*> { m_kind, m_count, m_terms, m_operands,
+             m_step, m_result, m_carry, m_borrow, m_remainder, m_avoidTrivial })
+        rule->setEnabled(drawn);
+    for (QCheckBox* box : m_operations)
+        box->setEnabled(drawn);
 }
 
 void SectionEditor::notifyChange()

@@ -43,6 +43,7 @@ signals:
 
 private:
     void notifyChange();
+    void enableRules();
 
     bool m_filling = false;
     QLabel* m_title = nullptr;
