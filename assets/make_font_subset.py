@@ -18,7 +18,8 @@ document drawn with the subset must read as the program wrote it.
                                          those the sources need (needs python3-fonttools only)
 
 New texts are picked up without editing this script: every .cpp and .h file under app/, sheet/,
-game/ and worksheet/ (where it exists) is read, and main.cpp.
+game/ and worksheet/ (where it exists) is read, and main.cpp, and the built-in worksheet designs
+under worksheet/presets/; the numerals that number a designed sheet's sections are always held.
 """
 
 import argparse
@@ -47,6 +48,10 @@ PRINTABLE_ASCII = {chr(code) for code in range(0x20, 0x7F)}
 # counted as Latin, and Qt then makes a font engine of its own for every size and script the
 # font draws (digits and Chinese at one size: two engines); with them, one per size.
 ENGLISH_ORTHOGRAPHY = set("ÀÇÈÉÊËÏÑÔÖàçèéêëïñôö")
+# A teacher's headings number the sections of a sheet: "一、口算", "二、填空". Drawn from a system
+# font, some of these numerals would read back from the PDF as look-alike radicals.
+SECTION_NUMBERS = set("一二三四五六七八九十、")
+PRESETS = ROOT / "worksheet" / "presets"
 
 
 def source_paths():
@@ -108,9 +113,12 @@ def literal_characters(text):
 
 
 def wanted_characters():
-    characters = set(PRINTABLE_ASCII) | ENGLISH_ORTHOGRAPHY
+    characters = set(PRINTABLE_ASCII) | ENGLISH_ORTHOGRAPHY | SECTION_NUMBERS
     for path in source_paths():
         characters |= literal_characters(path.read_text(encoding="utf-8"))
+    if PRESETS.is_dir():
+        for path in sorted(PRESETS.rglob("*.json")):
+            characters |= {ch for ch in path.read_text(encoding="utf-8") if ord(ch) > 0x7E}
     return characters
 
 
