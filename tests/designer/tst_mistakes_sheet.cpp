@@ -6,11 +6,16 @@
 #include "tests/support/recording_dialogs.h"
 #include "tests/support/scripted_random.h"
 
+#include <QApplication>
+#include <QContextMenuEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QTest>
+#include <QTimer>
 
 #include <map>
+#include <optional>
 
 namespace {
 
@@ -146,6 +151,66 @@ private slots:
             total += section.size();
         QCOMPARE(total, std::size_t(MistakesSheetProblems));
         QCOMPARE(sheet.sections[1].size(), std::size_t(30 - 8 - 18));
+    }
+
+    // The right-click menu offers 错题重练 only while the sheet is as graded with rows in red, and
+    // chosen, hands over those rows' problems.
+    void menuOffersMistakesWhileGraded()
+    {
+        ScriptedRandom random;
+        RecordingDialogs dialogs;
+        TForm1 form(random, dialogs, ".");
+        std::vector<std::vector<std::string>> opened;
+        form.setDesignerOpener([] {});
+        form.setMistakesOpener(
+            [&opened](std::vector<std::string> wrong) { opened.push_back(std::move(wrong)); });
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        const QPoint corner(2, 2);
+        QVERIFY(form.offersPrintMenuAt(corner));
+        // Opens the menu, notes whether 错题重练 is enabled and, if `choose`, takes it.
+        const auto mistakesEntry = [&form, &corner](bool choose) {
+            bool enabled = false;
+            bool found = false;
+            QTimer::singleShot(0, [&] {
+                auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+                if (!menu)
+                    return;
+                for (QAction* action : menu->actions()) {
+                    if (action->text() != QStringLiteral("错题重练…"))
+                        continue;
+                    found = true;
+                    enabled = action->isEnabled();
+                    if (choose && enabled) {
+                        menu->setActiveAction(action);
+                        QTest::keyClick(menu, Qt::Key_Return);
+                        return;
+                    }
+                }
+                menu->close();
+            });
+            QContextMenuEvent event(QContextMenuEvent::Mouse, corner, form.mapToGlobal(corner));
+            QApplication::sendEvent(&form, &event);
+            return found ? std::optional<bool>(enabled) : std::nullopt;
+        };
+        QCOMPARE(mistakesEntry(false), std::optional<bool>(false));
+
+        for (int row = 1; row <= 30; ++row) {
+            form.findChild<QLabel*>(QStringLiteral("Label%1").arg(row))
+                ->setText(QStringLiteral("%1+1=").arg(row));
+            form.findChild<QLineEdit*>(QStringLiteral("Edit%1").arg(row))
+                ->setText(QString::number(row == 4 ? 0 : row + 1));
+        }
+        form.Button2Click();
+        QCOMPARE(mistakesEntry(true), std::optional<bool>(true));
+        QCOMPARE(opened.size(), std::size_t(1));
+        QCOMPARE(opened.front(), std::vector<std::string> { "4+1=" });
+
+        // All right: nothing to practise again.
+        form.findChild<QLineEdit*>(QStringLiteral("Edit4"))->setText(QStringLiteral("5"));
+        form.Button2Click();
+        QCOMPARE(mistakesEntry(false), std::optional<bool>(false));
+        QVERIFY(dialogs.errors.isEmpty());
     }
 
     void shortcutOpensTheDesigner()
