@@ -62,8 +62,9 @@ int main(int argc, char* argv[])
     std::unique_ptr<WorksheetDesigner> designer;
     const auto designerWindow = [&]() -> WorksheetDesigner& {
         if (!designer)
-            designer = std::make_unique<WorksheetDesigner>(&form1, dialogs, printDialogs,
-                designFileDialogs, [] { return QRandomGenerator::system()->generate64(); });
+            designer = std::make_unique<WorksheetDesigner>(
+                &form1, dialogs, printDialogs, designFileDialogs,
+                [] { return QRandomGenerator::system()->generate64(); }, decimalSeparator);
         return *designer;
     };
     form1.setDesignerOpener([&designerWindow] { designerWindow().open(); });

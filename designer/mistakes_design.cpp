@@ -3,6 +3,7 @@
 
 #include "core/error.h"
 #include "core/worksheet_engine.h"
+#include "worksheet/design_pages.h"
 
 #include <algorithm>
 #include <optional>
@@ -161,5 +162,15 @@ numora::worksheet::Design MistakesDesign(const std::vector<std::string>& wrongPr
     }
     if (design.sections.size() > 1)
         design.sections[1].heading = "二、同类题";
+    // A quotient with its decimals needs a wide answer room: the first columns, from the
+    // layout's own choice down, at which a sheet fits.
+    for (const int columns : { 0, 3, 2, 1 }) {
+        design.columns = columns;
+        try {
+            DesignWorksheetPages(design, numora::worksheet::ComposeWorksheets(design, 1, 1));
+            return design;
+        } catch (const numora::Error&) { }
+    }
+    design.columns = 0;
     return design;
 }

@@ -15,5 +15,6 @@ inline constexpr int MistakesSheetProblems = 30;
 /// same carry or borrow; up to MistakesSheetProblems in all, shared out evenly, fewer where a kind
 /// allows too few different problems. A problem the printed sheet cannot hold (a negative or
 /// five-digit operand) is reprinted without new ones; texts that are no problem are left out.
+/// The columns are the layout's own choice unless a long decimal answer needs fewer.
 /// Throws numora::Error when no problem is left.
 numora::worksheet::Design MistakesDesign(const std::vector<std::string>& wrongProblems);

@@ -72,13 +72,15 @@ QLabel* Caption(QWidget* parent, const QString& text, QWidget* buddy)
 } // namespace
 
 WorksheetDesigner::WorksheetDesigner(QWidget* owner, Dialogs& dialogs, PrintDialogs& printDialogs,
-    DesignFileDialogs& fileDialogs, std::function<std::uint64_t()> drawSeed)
+    DesignFileDialogs& fileDialogs, std::function<std::uint64_t()> drawSeed,
+    std::string decimalSeparator)
     : QWidget(owner, OwnedWindowFlags())
     , m_dialogs(dialogs)
     , m_printDialogs(printDialogs)
     , m_fileDialogs(fileDialogs)
     , m_drawSeed(std::move(drawSeed))
     , m_drawnSeed(m_drawSeed())
+    , m_decimalSeparator(std::move(decimalSeparator))
 {
     setObjectName(QStringLiteral("WorksheetDesigner"));
     setWindowTitle(QStringLiteral("练习卷"));
@@ -369,6 +371,17 @@ std::vector<WorksheetPage> WorksheetDesigner::pages(int sheets) const
     // The answer pages follow all the sheets.
     if (!m_answers->isChecked())
         pages.resize(static_cast<std::size_t>(sheets));
+    if (m_decimalSeparator != ".") {
+        for (WorksheetPage& page : pages) {
+            for (PageSection& section : page.sections) {
+                for (auto& problem : section.problems) {
+                    const auto point = problem.writtenAnswer.find('.');
+                    if (point != std::string::npos)
+                        problem.writtenAnswer.replace(point, 1, m_decimalSeparator);
+                }
+            }
+        }
+    }
     return pages;
 }
 

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <string>
 #include <vector>
 
 class DesignFileDialogs;
@@ -33,9 +34,11 @@ class WorksheetDesigner : public QWidget
     Q_OBJECT
 
 public:
-    /// `drawSeed` gives the seed of a new batch of problems when the seed box is empty.
+    /// `drawSeed` gives the seed of a new batch of problems when the seed box is empty; a listed
+    /// problem's decimal answer is written with `decimalSeparator`, as the sheet grades it.
     WorksheetDesigner(QWidget* owner, Dialogs& dialogs, PrintDialogs& printDialogs,
-        DesignFileDialogs& fileDialogs, std::function<std::uint64_t()> drawSeed);
+        DesignFileDialogs& fileDialogs, std::function<std::uint64_t()> drawSeed,
+        std::string decimalSeparator = ".");
     ~WorksheetDesigner() override;
 
     /// Shows the window in front of its owner, or brings it back to the front.
@@ -86,6 +89,7 @@ private:
     DesignFileDialogs& m_fileDialogs;
     std::function<std::uint64_t()> m_drawSeed;
     std::uint64_t m_drawnSeed = 0;
+    std::string m_decimalSeparator;
     bool m_filling = false;
     bool m_dialogOpen = false;
     bool m_canPrint = false;

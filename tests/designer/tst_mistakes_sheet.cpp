@@ -5,6 +5,7 @@
 #include "sheet/tform1.h"
 #include "tests/support/recording_dialogs.h"
 #include "tests/support/scripted_random.h"
+#include "worksheet/design_pages.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>
@@ -84,7 +85,11 @@ private slots:
         QCOMPARE(form.wrongProblems(), expectedWrong);
 
         const auto design = MistakesDesign(form.wrongProblems());
-        const auto sheet = numora::worksheet::ComposeWorksheets(design, 1, 5).front();
+        const auto sheets = numora::worksheet::ComposeWorksheets(design, 1, 5);
+        // The decimal answer's room leaves fewer columns, and the sheet fits its page.
+        QVERIFY(design.columns > 0);
+        DesignWorksheetPages(design, sheets);
+        const auto& sheet = sheets.front();
         const std::vector<Problem>& mistakes = sheet.sections.front();
         QCOMPARE(mistakes.size(), expectedWrong.size());
         const QStringList asPrinted {

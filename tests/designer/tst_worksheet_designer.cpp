@@ -289,6 +289,22 @@ private slots:
         QCOMPARE(AnswerText(answers[1]), std::string("10÷13=0.769230769230769"));
     }
 
+    // A quotient listed from the sheet keeps the answer the sheet grades, decimal comma included.
+    void listedQuotientWithTheSheetsSeparator()
+    {
+        WorksheetDesigner designer(
+            nullptr, *m_dialogs, *m_printDialogs, *m_fileDialogs, [] { return std::uint64_t(1); },
+            ",");
+        Section listed;
+        listed.listed = { "10/13=", "12/4=" };
+        designer.setDesign({ "错题重练", 2, { listed } });
+        QVERIFY2(designer.canPrint(), qPrintable(designer.problemText()));
+        const auto& answers = designer.preview().pages().at(1).sections.at(0).problems;
+        QCOMPARE(QString::fromStdString(AnswerText(answers[0])),
+            QStringLiteral("10÷13=0,769230769230769"));
+        QCOMPARE(QString::fromStdString(AnswerText(answers[1])), QStringLiteral("12÷4=3"));
+    }
+
     void openingABrokenFileKeepsTheDesign()
     {
         QTemporaryDir folder;
