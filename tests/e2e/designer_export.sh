@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # The teacher's window in the real program, by keyboard alone: Ctrl+Shift+P opens it over the main
-# window; a preset is chosen, the title typed, Ctrl+Shift+E asks for a PDF file, whose name is typed
+# window, which owns it (no task-bar button of its own); a preset is chosen, the title typed, Ctrl+Shift+E asks for a PDF file, whose name is typed
 # into the file dialog; the PDF holds the title, the problems and the answer page as text. Esc
 # closes the window and the program goes on.
 #
@@ -39,6 +39,12 @@ main=$WIN_ID
 xdotool key --clearmodifiers ctrl+shift+p
 designer=$(wait_titled 练习卷) || fail "Ctrl+Shift+P did not open the designer"
 step "designer window $designer"
+# Owned by the main window: in front of it, and no task-bar button of its own.
+transient=$(xprop -id "$designer" WM_TRANSIENT_FOR)
+[[ $transient == *"window id #"* ]] && [ $(( ${transient##*# } )) -eq "$main" ] ||
+    fail "WM_TRANSIENT_FOR does not name the main window: $transient"
+state=$(xprop -id "$designer" _NET_WM_STATE)
+[[ $state == *_NET_WM_STATE_SKIP_TASKBAR* ]] || fail "the designer is in the task bar: $state"
 xdotool windowfocus --sync "$designer"
 sleep 0.5
 
