@@ -179,6 +179,16 @@ private slots:
         QCOMPARE(m_designer->preview().pages().size(), std::size_t(2));
     }
 
+    // The preset list by keyboard: the next preset fills the window.
+    void presetChosenByKeyboard()
+    {
+        QComboBox* presets = control<QComboBox>("presets");
+        const int before = presets->currentIndex();
+        QTest::keyClick(presets, Qt::Key_Down);
+        QCOMPARE(presets->currentIndex(), before + 1);
+        QCOMPARE(m_designer->design(), PresetDesign(presets->currentText()));
+    }
+
     void changeReachesPreview()
     {
         m_designer->setDesign(MixedDesign());
