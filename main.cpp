@@ -3,6 +3,7 @@
 #include "app/decimal_separator.h"
 #include "app/message_box_dialogs.h"
 #include "app/plain_buttons_style.h"
+#include "app/qt_translations.h"
 #include "app/window_font.h"
 #include "app/window_icon.h"
 #include "core/core.h"
@@ -29,6 +30,7 @@ int main(int argc, char* argv[])
     // Before any window: the texts take their glyphs from the font the program carries rather
     // than from a search through the system's fonts.
     LoadCarriedFont();
+    InstallQtTranslations();
 
     numora::ClockSeededRandom random;
     MessageBoxDialogs dialogs(title);
