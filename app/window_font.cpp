@@ -2,6 +2,7 @@
 
 #include <QFontDatabase>
 #include <QFontInfo>
+#include <QResource>
 #include <QStringList>
 
 QString CarriedFontFamily()
@@ -11,8 +12,16 @@ QString CarriedFontFamily()
 
 bool LoadCarriedFont()
 {
-    static const bool loaded
-        = QFontDatabase::addApplicationFont(QStringLiteral(":/fonts/numora-cjk.otf")) >= 0;
+    // Read where the resource lies (it is stored uncompressed): a copy of the font would add its
+    // size, 0.15 MiB, to the memory of every start, and the pages no text needs are never read.
+    static const bool loaded = [] {
+        const QResource font(QStringLiteral(":/fonts/numora-cjk.otf"));
+        if (!font.isValid() || font.compressionAlgorithm() != QResource::NoCompression)
+            return QFontDatabase::addApplicationFont(font.fileName()) >= 0;
+        return QFontDatabase::addApplicationFontFromData(QByteArray::fromRawData(
+                   reinterpret_cast<const char*>(font.data()), qsizetype(font.size())))
+            >= 0;
+    }();
     return loaded;
 }
 

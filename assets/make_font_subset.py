@@ -22,9 +22,11 @@ game/ and worksheet/ (where it exists) is read, and main.cpp.
 """
 
 import argparse
+import doctest
 import pathlib
 import re
 import sys
+import unicodedata
 
 from fontTools import subset
 from fontTools.ttLib import TTFont
@@ -38,6 +40,24 @@ LICENCE = ROOT / "assets" / "fonts" / "OFL.txt"
 NOTO = pathlib.Path("/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc")
 NOTO_FAMILY = "Noto Sans CJK SC"
 DEBIAN_COPYRIGHT = pathlib.Path("/usr/share/doc/fonts-noto-cjk/copyright")
+
+# Qt's own texts in Simplified Chinese, which the program carries and installs. Only the
+# contexts of what it can show count: the file dialog, the print dialog with its page setup and
+# properties, a text box's right-click menu and the standard buttons of dialogs. The whole
+# translation would make the font several times larger.
+QT_TRANSLATION = pathlib.Path("/usr/share/qt6/translations/qtbase_zh_CN.qm")
+QT_CONTEXTS = {
+    "QFileDialog", "QFileSystemModel",
+    "QPrintDialog", "QPrintPropertiesDialog", "QPrintPropertiesWidget", "QPrintSettingsOutput",
+    "QPrintWidget", "QPageSetupWidget", "QPageSize", "QCupsJobWidget", "QCupsPrinterSupport",
+    "Print Device Input Slot", "Print Device Output Bin", "QAbstractSpinBox",
+    "QLineEdit",
+    "QDialogButtonBox", "QPlatformTheme", "QGnomeTheme",
+}
+QM_MAGIC = bytes.fromhex("3cb86418caef9c95cd211cbf60a1bddd")
+QM_MESSAGES = 0x69
+QM_END, QM_TRANSLATION, QM_CONTEXT = 1, 3, 7
+QM_TAGS_WITHOUT_LENGTH = {1, 5}
 
 FAMILY = "Numora CJK"
 POSTSCRIPT_NAME = "NumoraCJK-Regular"
@@ -62,11 +82,20 @@ def source_paths():
 
 ESCAPE = re.compile(r"\\(u[0-9A-Fa-f]{4}|U[0-9A-Fa-f]{8}|.)", re.S)
 RAW_PREFIX = re.compile(r"(?<![A-Za-z0-9_])(?:u8|u|U|L)?R$")
+IDENTIFIER = re.compile(r"[A-Za-z_][A-Za-z0-9_]*")
+# A number with its digit separators (1'000, 0xFF'FF) and exponent signs (1e-5, 0x1p+3).
+NUMBER = re.compile(r"\.?[0-9](?:'[0-9A-Za-z_]|[eEpP][+-]|[0-9A-Za-z_.])*")
 
 
 def literal_characters(text):
     """The non-ASCII characters of the string and character literals of one C++ source,
-    comments skipped; \\u and \\U escapes count as the characters they stand for."""
+    comments skipped; \\u and \\U escapes count as the characters they stand for.
+
+    >>> sorted(literal_characters("f(u'张', 1'000, 0xFF'FF, u8'x'); // 注释 '李'"))
+    ['张']
+    >>> sorted(literal_characters('L"王\\u4E00" /* 注释 */ R"x(赵")x" u8R"(钱)"'))
+    ['一', '王', '赵', '钱']
+    """
     found = set()
     i, n = 0, len(text)
     while i < n:
@@ -85,8 +114,13 @@ def literal_characters(text):
             end = n if end < 0 else end
             found.update(ch for ch in text[open_paren + 1:end] if ord(ch) > 0x7E)
             i = end + len(delimiter) + 2
-        elif c == "'" and i > 0 and text[i - 1].isalnum():
-            i += 1  # a digit separator, as in 1'000
+        elif (number := NUMBER.match(text, i)) and not (i > 0 and IDENTIFIER.match(text[i - 1])):
+            # Whole, so that a digit separator is never taken for the start of a character.
+            i = number.end()
+        elif identifier := IDENTIFIER.match(text, i):
+            # Whole, so that the digits of a name are never taken for a number; a prefix
+            # (u8, u, U, L) leaves its quote to start the literal.
+            i = identifier.end()
         elif c in "\"'":
             j = i + 1
             body = []
@@ -107,8 +141,52 @@ def literal_characters(text):
     return found
 
 
+def qm_messages(path):
+    """The (context, translations) of every message of a Qt translation (.qm) file."""
+    data = path.read_bytes()
+    if data[:16] != QM_MAGIC:
+        raise SystemExit(f"{path} is not a Qt translation file")
+    i, messages = 16, b""
+    while i + 5 <= len(data):
+        tag, length = data[i], int.from_bytes(data[i + 1:i + 5], "big")
+        if tag == QM_MESSAGES:
+            messages = data[i + 5:i + 5 + length]
+        i += 5 + length
+    context, translations, j = None, [], 0
+    while j < len(messages):
+        tag = messages[j]
+        j += 1
+        if tag == QM_END:
+            yield context, translations
+            context, translations = None, []
+            continue
+        if tag in QM_TAGS_WITHOUT_LENGTH:
+            continue
+        length = int.from_bytes(messages[j:j + 4], "big")
+        length = 0 if length == 0xFFFFFFFF else length
+        value = messages[j + 4:j + 4 + length]
+        j += 4 + length
+        if tag == QM_TRANSLATION:
+            translations.append(value.decode("utf-16-be"))
+        elif tag == QM_CONTEXT:
+            context = value.decode("utf-8")
+
+
+def qt_translation_characters():
+    """The non-ASCII characters of Qt's own texts that the program can show."""
+    if not QT_TRANSLATION.is_file():
+        raise SystemExit(f"missing {QT_TRANSLATION}: install Debian's qt6-translations-l10n")
+    found = set()
+    for context, translations in qm_messages(QT_TRANSLATION):
+        if context in QT_CONTEXTS:
+            found.update(ch for text in translations for ch in text if ord(ch) > 0x7E)
+    # Combining marks (the stroke of the pica's sign, P̸) Noto Sans CJK does not draw: they stay
+    # with the system's fonts.
+    return {ch for ch in found if not unicodedata.category(ch).startswith("M")}
+
+
 def wanted_characters():
-    characters = set(PRINTABLE_ASCII) | ENGLISH_ORTHOGRAPHY
+    characters = set(PRINTABLE_ASCII) | ENGLISH_ORTHOGRAPHY | qt_translation_characters()
     for path in source_paths():
         characters |= literal_characters(path.read_text(encoding="utf-8"))
     return characters
@@ -119,6 +197,9 @@ def describe(characters):
 
 
 def check():
+    # The scanner's own examples first: a character it misses would be missing from the font.
+    if doctest.testmod().failed:
+        return 1
     if not OUTPUT.is_file():
         print(f"missing {OUTPUT.relative_to(ROOT)}: run assets/make_font_subset.py", file=sys.stderr)
         return 1
