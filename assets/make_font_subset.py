@@ -43,8 +43,9 @@ DEBIAN_COPYRIGHT = pathlib.Path("/usr/share/doc/fonts-noto-cjk/copyright")
 
 # Qt's own texts in Simplified Chinese, which the program carries and installs. Only the
 # contexts of what it can show count: the file dialog, the print dialog with its page setup and
-# properties, a text box's right-click menu and the standard buttons of dialogs. The whole
-# translation would make the font several times larger.
+# properties, a text box's right-click menu, the standard buttons of dialogs, and the reasons Qt
+# gives when a file cannot be written or the printing module cannot be loaded, which the error
+# report shows. The whole translation would make the font several times larger.
 QT_TRANSLATION = pathlib.Path("/usr/share/qt6/translations/qtbase_zh_CN.qm")
 QT_CONTEXTS = {
     "QFileDialog", "QFileSystemModel",
@@ -53,6 +54,7 @@ QT_CONTEXTS = {
     "Print Device Input Slot", "Print Device Output Bin", "QAbstractSpinBox",
     "QLineEdit",
     "QDialogButtonBox", "QPlatformTheme", "QGnomeTheme",
+    "QSaveFile", "QFile", "QFileDevice", "QIODevice", "QLibrary",
 }
 QM_MAGIC = bytes.fromhex("3cb86418caef9c95cd211cbf60a1bddd")
 QM_MESSAGES = 0x69
