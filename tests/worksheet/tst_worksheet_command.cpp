@@ -22,12 +22,13 @@ struct Run
 };
 
 // Runs the program as a user would from a terminal, with no display at all.
-Run RunNumora(const QStringList& arguments, const QString& workingFolder = QString())
+Run RunNumora(const QStringList& arguments, const QString& workingFolder = QString(),
+    const QString& locale = QStringLiteral("C.UTF-8"))
 {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     for (const char* name : { "DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM" })
         environment.remove(QString::fromLatin1(name));
-    environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
+    environment.insert(QStringLiteral("LC_ALL"), locale);
     QProcess process;
     process.setProcessEnvironment(environment);
     process.setWorkingDirectory(workingFolder);
@@ -64,14 +65,24 @@ private slots:
         QTest::addColumn<QString>("maximum");
         QTest::addColumn<bool>("allOperations");
         QTest::addColumn<int>("seed");
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QString>("decimalSeparator");
         QTest::newRow("defaults, three sheets") << QStringList {} << 3 << "1"
-                                                << "30" << false << 7;
+                                                << "30" << false << 7 << "C.UTF-8"
+                                                << ".";
         QTest::newRow("four operations with quotients")
             << QStringList { "--min", "1", "--max", "100", "--all-operations" } << 2 << "1"
-            << "100" << true << 99;
+            << "100" << true << 99 << "C.UTF-8"
+            << ".";
+        // Grading expects the decimal separator of the user's regional settings: so does the key.
+        QTest::newRow("quotients in a comma locale")
+            << QStringList { "--min", "1", "--max", "100", "--all-operations" } << 1 << "1"
+            << "100" << true << 99 << "de_DE.UTF-8"
+            << ",";
         QTest::newRow("zero divisors")
             << QStringList { "--min=0", "--max=0", "--all-operations" } << 1 << "0"
-            << "0" << true << -5;
+            << "0" << true << -5 << "C.UTF-8"
+            << ".";
     }
 
     // Each sheet holds exactly the problems that composing with the same seed and settings
@@ -84,12 +95,15 @@ private slots:
         QFETCH(QString, maximum);
         QFETCH(bool, allOperations);
         QFETCH(int, seed);
+        QFETCH(QString, locale);
+        QFETCH(QString, decimalSeparator);
         QTemporaryDir folder;
         const QString path = folder.filePath(QStringLiteral("sheets.pdf"));
 
         const Run run = RunNumora(QStringList { "--worksheet", path, "--pages",
                                       QString::number(sheets), "--seed", QString::number(seed) }
-            + settings);
+                + settings,
+            QString(), locale);
         QCOMPARE(run.error, QString());
         QCOMPARE(run.out, QString());
         QCOMPARE(run.exitCode, 0);
@@ -99,6 +113,7 @@ private slots:
             allOperations ? numora::Mode::FourOperations : numora::Mode::AddSubtract);
         numora::ClockSeededRandom random(numora::CountingClock(static_cast<std::uint32_t>(seed)));
         const auto expected = ComposeSheets(fixed, random, sheets);
+        int fractions = 0;
         for (int sheet = 1; sheet <= sheets; ++sheet) {
             const QString page = pdf_reader::PageText(path, sheet);
             QStringList problems;
@@ -122,11 +137,17 @@ private slots:
                     continue;
                 std::string answer = "—"; // a divisor of 0: no answer to write
                 try {
-                    numora::EvaluateProblem(words[i].toStdString(), answer);
+                    numora::EvaluateProblem(
+                        words[i].toStdString(), answer, decimalSeparator.toStdString());
                 } catch (const numora::Error&) { }
                 QCOMPARE(words[i + 1], QString::fromStdString(answer));
+                if (words[i + 1].contains(decimalSeparator))
+                    ++fractions;
             }
         }
+        // The rows with quotients hold some that are not whole, so the separator is seen.
+        if (allOperations && maximum != "0")
+            QVERIFY(fractions > 0);
     }
 
     // The title is real text, which a reader can select and search.
