@@ -18,6 +18,14 @@ enum class Language { English, Chinese };
     throw numora::Error(message.arg(QDir::toNativeSeparators(path), reason).toStdString());
 }
 
+// Drops the unfinished file; the reason is read first, as cancelling gives a reason of its own.
+[[noreturn]] void Cancel(QSaveFile& file, const QString& path, Language language)
+{
+    const QString reason = file.errorString();
+    file.cancelWriting();
+    ThrowCannotWrite(path, reason, language);
+}
+
 void WritePdf(const QString& path, const std::vector<WorksheetPage>& pages, Language language)
 {
     // The pages go to a temporary file beside the target, which replaces it only when complete.
@@ -29,11 +37,14 @@ void WritePdf(const QString& path, const std::vector<WorksheetPage>& pages, Lang
         writer.setCreator(QStringLiteral("Numora"));
         writer.setTitle(pages.empty() ? QString() : pages.front().title);
         SetUpWorksheetDevice(writer);
-        if (!PaintWorksheet(writer, pages)) {
-            file.cancelWriting();
-            ThrowCannotWrite(path, file.errorString(), language);
-        }
+        if (!PaintWorksheet(writer, pages))
+            Cancel(file, path, language);
     }
+    // Qt takes a write that the system accepts only in part (a full disk, a limit on the file's
+    // size) for no error, and would commit the truncated file over the old one: what is left is
+    // tried again, which fails with the system's reason.
+    if (!file.flush() && !file.flush())
+        Cancel(file, path, language);
     if (!file.commit())
         ThrowCannotWrite(path, file.errorString(), language);
 }

@@ -22,8 +22,9 @@ struct Run
 };
 
 // Runs the program as a user would from a terminal, with no display at all.
+// A `launcher` command, when given, starts the program with the arguments after its own.
 Run RunNumora(const QStringList& arguments, const QString& workingFolder = QString(),
-    const QString& locale = QStringLiteral("C.UTF-8"))
+    const QString& locale = QStringLiteral("C.UTF-8"), const QStringList& launcher = {})
 {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     for (const char* name : { "DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM" })
@@ -32,7 +33,11 @@ Run RunNumora(const QStringList& arguments, const QString& workingFolder = QStri
     QProcess process;
     process.setProcessEnvironment(environment);
     process.setWorkingDirectory(workingFolder);
-    process.start(QStringLiteral(NUMORA_BINARY), arguments);
+    if (launcher.isEmpty())
+        process.start(QStringLiteral(NUMORA_BINARY), arguments);
+    else
+        process.start(launcher.front(),
+            launcher.mid(1) + QStringList { QStringLiteral(NUMORA_BINARY) } + arguments);
     if (!process.waitForFinished(120000))
         return {};
     return { process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
@@ -284,6 +289,32 @@ private slots:
         QVERIFY(QFileInfo(folder.path()).isDir());
         QCOMPARE(
             QDir(folder.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList());
+    }
+
+    // A write that fails part way, as on a full disk, leaves the file that was there before as
+    // it was and no other file, and says so. The size limit makes the system refuse the rest of
+    // the file (its signal ignored, as a full disk sends none).
+    void failedWriteKeepsTheOldFile()
+    {
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("sheets.pdf"));
+        const QByteArray old = QByteArray("the sheets of last week\n").repeated(100);
+        QFile before(path);
+        QVERIFY(before.open(QIODevice::WriteOnly));
+        before.write(old);
+        before.close();
+
+        const QStringList limitedTo8KiB { "sh", "-c", "trap '' XFSZ; ulimit -f 16; exec \"$@\"",
+            "sh" };
+        const Run run = RunNumora({ "--worksheet", path }, folder.path(), "C.UTF-8", limitedTo8KiB);
+        QVERIFY2(run.error.startsWith(QStringLiteral("Cannot write '%1': ").arg(path)),
+            qPrintable(run.error));
+        QCOMPARE(run.exitCode, 1);
+        QFile after(path);
+        QVERIFY(after.open(QIODevice::ReadOnly));
+        QCOMPARE(after.readAll(), old);
+        QCOMPARE(QDir(folder.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries),
+            QStringList { "sheets.pdf" });
     }
 
     void acceptsCommandLines_data()
