@@ -31,7 +31,6 @@ int main(int argc, char* argv[])
     // Before any window: the texts take their glyphs from the font the program carries rather
     // than from a search through the system's fonts.
     LoadCarriedFont();
-    InstallQtTranslations();
 
     numora::ClockSeededRandom random;
     MessageBoxDialogs dialogs(title);
@@ -54,8 +53,10 @@ int main(int argc, char* argv[])
     };
     form1.setGameStarter([&gameWindow] { gameWindow().startGame(); });
     // The window system takes the icon as well once the window is on the screen.
+    // Qt's own texts in Chinese as well: no dialog or menu of Qt's can open before.
     new AfterFirstPaint(&form1, [&gameWindow] {
         QApplication::setWindowIcon(ProgramIcon());
+        InstallQtTranslations();
         gameWindow();
     });
 

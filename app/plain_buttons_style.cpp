@@ -1,6 +1,10 @@
 #include "app/plain_buttons_style.h"
 
+#include "app/window_font.h"
+
+#include <QDialog>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QPushButton>
 
 int PlainButtonsStyle::styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
@@ -11,12 +15,17 @@ int PlainButtonsStyle::styleHint(StyleHint hint, const QStyleOption* option, con
     return QProxyStyle::styleHint(hint, option, widget, returnData);
 }
 
-// Every push button gets the style as its filter for Enter. A filter on the button itself, not on
-// the application, so that the application's own filters (the game's key hook) still see the key
-// before the button takes it.
 void PlainButtonsStyle::polish(QWidget* widget)
 {
     QProxyStyle::polish(widget);
+    // Qt's dialogs and menus take the application's font, which names no Chinese font: they would
+    // draw Qt's Chinese texts with whatever the system has, or not at all. Done as each opens,
+    // not for the application at start, where finding the font's family would cost 0.3 MiB.
+    if (widget->isWindow() && (qobject_cast<QDialog*>(widget) || qobject_cast<QMenu*>(widget)))
+        widget->setFont(WithCarriedFont(widget->font()));
+    // Every push button gets the style as its filter for Enter. A filter on the button itself, not
+    // on the application, so that the application's own filters (the game's key hook) still see
+    // the key before the button takes it.
     if (qobject_cast<QPushButton*>(widget))
         widget->installEventFilter(this);
 }

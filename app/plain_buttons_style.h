@@ -2,7 +2,9 @@
 
 #include <QProxyStyle>
 
-/// The platform's style with two changes that make buttons behave as on Windows:
+/// The platform's style with the changes that make Qt's own widgets look and behave as the
+/// program's, and buttons as on Windows:
+/// - dialogs and menus draw their Chinese with the carried font, as the program's windows do;
 /// - the buttons of dialogs (the OK of a message box, the Save and Cancel of a file dialog) carry
 ///   no icons. Some desktops give them icons, and finding one searches the desktop's icon themes:
 ///   that made the first box of a run, the end of the first game, about 11 ms later and the

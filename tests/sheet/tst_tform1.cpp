@@ -1,5 +1,6 @@
 #include "app/plain_buttons_style.h"
 #include "app/qt_translations.h"
+#include "app/window_font.h"
 #include "core/core.h"
 #include "sheet/indicator_panel.h"
 #include "sheet/tform1.h"
@@ -9,13 +10,16 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
+#include <QGlyphRun>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRawFont>
 #include <QTest>
+#include <QTextLayout>
 
 namespace {
 
@@ -405,10 +409,20 @@ private slots:
         QVERIFY(hook.keys.contains(key));
     }
 
-    // The answer box's right-click menu is in Chinese: Qt's own texts are carried and loaded.
+    // The answer box's right-click menu is in Chinese, drawn with the carried font: Qt's own
+    // texts are carried and loaded.
     void answerBoxMenuIsChinese()
     {
         std::unique_ptr<QMenu> menu(box(1)->createStandardContextMenu());
+        menu->ensurePolished();
+        QTextLayout layout(QStringLiteral("复制"), menu->font());
+        layout.beginLayout();
+        layout.createLine();
+        layout.endLayout();
+        const QList<QGlyphRun> runs = layout.glyphRuns();
+        QCOMPARE(runs.size(), 1);
+        QCOMPARE(runs.front().rawFont().familyName(), CarriedFontFamily());
+
         QStringList texts;
         for (const QAction* action : menu->actions()) {
             if (!action->isSeparator())
