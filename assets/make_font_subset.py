@@ -1,5 +1,5 @@
 #!/usr/bin/python3
-"""Makes the font the program carries for its Chinese texts, and checks it.
+"""Makes the fonts the program carries for its Chinese texts, and checks them.
 
 The windows and boxes show a few dozen distinct Chinese characters. Finding and mapping a system
 CJK font for them would cost the start-up tens of milliseconds and several MiB, so the program
@@ -12,10 +12,16 @@ system's Noto Sans CJK SC, and its character map holds only those characters: No
 characters that look alike to one glyph (口 and the radical ⼝), and a text copied out of a
 document drawn with the subset must read as the program wrote it.
 
-    assets/make_font_subset.py           writes assets/fonts/numora-cjk.otf and its licence
-                                         (needs Debian's fonts-noto-cjk and python3-fonttools)
-    assets/make_font_subset.py --check   fails when the committed font's characters differ from
-                                         those the sources need (needs python3-fonttools only)
+Qt's own texts in Chinese (its dialogs and menus) need several hundred characters more. They go
+into a second subset, "Numora CJK Qt", which the program loads only when one of Qt's dialogs or
+menus opens: the start registers the small font alone, and fontconfig reads through every glyph
+of a font it registers.
+
+    assets/make_font_subset.py           writes assets/fonts/numora-cjk.otf, numora-cjk-qt.otf
+                                         and their licence (needs Debian's fonts-noto-cjk,
+                                         qt6-translations-l10n and python3-fonttools)
+    assets/make_font_subset.py --check   fails when the committed fonts' characters differ from
+                                         those the sources and Qt's texts need
 
 New texts are picked up without editing this script: every .cpp and .h file under app/, sheet/,
 game/ and worksheet/ (where it exists) is read, and main.cpp.
@@ -35,6 +41,7 @@ ROOT = pathlib.Path(__file__).resolve().parent.parent
 SOURCE_FOLDERS = ("app", "sheet", "game", "worksheet")
 SOURCE_FILES = ("main.cpp",)
 OUTPUT = ROOT / "assets" / "fonts" / "numora-cjk.otf"
+QT_OUTPUT = ROOT / "assets" / "fonts" / "numora-cjk-qt.otf"
 LICENCE = ROOT / "assets" / "fonts" / "OFL.txt"
 
 NOTO = pathlib.Path("/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc")
@@ -63,6 +70,8 @@ QM_TAGS_WITHOUT_LENGTH = {1, 5}
 
 FAMILY = "Numora CJK"
 POSTSCRIPT_NAME = "NumoraCJK-Regular"
+QT_FAMILY = "Numora CJK Qt"
+QT_POSTSCRIPT_NAME = "NumoraCJKQt-Regular"
 
 PRINTABLE_ASCII = {chr(code) for code in range(0x20, 0x7F)}
 # The letters fontconfig's orthography of English asks beyond ASCII. A font without them is not
@@ -188,10 +197,14 @@ def qt_translation_characters():
 
 
 def wanted_characters():
-    characters = set(PRINTABLE_ASCII) | ENGLISH_ORTHOGRAPHY | qt_translation_characters()
+    """The characters of each font: the program's, and those of Qt's texts the first lacks.
+    Both hold printable ASCII and the English letters, so that both are counted alike."""
+    characters = set(PRINTABLE_ASCII) | ENGLISH_ORTHOGRAPHY
     for path in source_paths():
         characters |= literal_characters(path.read_text(encoding="utf-8"))
-    return characters
+    qt_characters = qt_translation_characters() - characters
+    qt_characters |= PRINTABLE_ASCII | ENGLISH_ORTHOGRAPHY
+    return {OUTPUT: characters, QT_OUTPUT: qt_characters}
 
 
 def describe(characters):
@@ -202,21 +215,24 @@ def check():
     # The scanner's own examples first: a character it misses would be missing from the font.
     if doctest.testmod().failed:
         return 1
-    if not OUTPUT.is_file():
-        print(f"missing {OUTPUT.relative_to(ROOT)}: run assets/make_font_subset.py", file=sys.stderr)
-        return 1
-    wanted = wanted_characters()
-    held = {chr(code) for code in TTFont(OUTPUT)["cmap"].getBestCmap()}
-    missing, extra = wanted - held, held - wanted
-    if missing:
-        print(f"the carried font lacks characters the sources show: {describe(missing)}",
-              file=sys.stderr)
-    if extra:
-        print(f"the carried font maps characters no source shows: {describe(extra)}",
-              file=sys.stderr)
-    if missing or extra:
+    failed = False
+    for output, wanted in wanted_characters().items():
+        name = output.relative_to(ROOT)
+        if not output.is_file():
+            print(f"missing {name}: run assets/make_font_subset.py", file=sys.stderr)
+            failed = True
+            continue
+        held = {chr(code) for code in TTFont(output)["cmap"].getBestCmap()}
+        missing, extra = wanted - held, held - wanted
+        if missing:
+            print(f"{name} lacks characters the sources show: {describe(missing)}",
+                  file=sys.stderr)
+        if extra:
+            print(f"{name} maps characters no source shows: {describe(extra)}", file=sys.stderr)
+        failed = failed or bool(missing or extra)
+    if failed:
         print("run assets/make_font_subset.py on a machine with fonts-noto-cjk and commit "
-              f"{OUTPUT.relative_to(ROOT)}", file=sys.stderr)
+              "assets/fonts", file=sys.stderr)
         return 1
     return 0
 
@@ -230,22 +246,22 @@ def noto_font_number():
     raise SystemExit(f"{NOTO} holds no {NOTO_FAMILY}")
 
 
-def rename(font):
+def rename(font, family, postscript_name):
     names = font["name"]
     copyright_notice = names.getDebugName(0)
     version = names.getDebugName(5)
     names.names = [record for record in names.names
                    if record.nameID not in (1, 2, 3, 4, 6, 10, 16, 17, 18, 21, 22)]
     for platform, encoding, language in ((3, 1, 0x409), (1, 0, 0)):
-        for name_id, value in ((1, FAMILY), (2, "Regular"), (3, f"{POSTSCRIPT_NAME};{version}"),
-                               (4, f"{FAMILY} Regular"), (6, POSTSCRIPT_NAME),
+        for name_id, value in ((1, family), (2, "Regular"), (3, f"{postscript_name};{version}"),
+                               (4, f"{family} Regular"), (6, postscript_name),
                                (10, f"Subset of {NOTO_FAMILY} made for Numora")):
             names.setName(value, name_id, platform, encoding, language)
     cff = font["CFF "].cff
-    cff.fontNames = [POSTSCRIPT_NAME]
+    cff.fontNames = [postscript_name]
     top = cff.topDictIndex[0]
-    top.FamilyName = FAMILY
-    top.FullName = f"{FAMILY} Regular"
+    top.FamilyName = family
+    top.FullName = f"{family} Regular"
     return copyright_notice
 
 
@@ -258,14 +274,23 @@ def licence_text(copyright_notice):
         if not line.startswith(" "):
             break
         body.append("" if line == " ." else line[1:])
-    return (f"{FAMILY} ({OUTPUT.name}) is a subset of {NOTO_FAMILY}, renamed.\n"
+    return (f"{FAMILY} ({OUTPUT.name}) and {QT_FAMILY} ({QT_OUTPUT.name}) are subsets of "
+            f"{NOTO_FAMILY}, renamed.\n"
             f"{copyright_notice}\n\n" + "\n".join(body).strip("\n") + "\n")
 
 
 def make():
     if not NOTO.is_file():
         raise SystemExit(f"missing {NOTO}: install Debian's fonts-noto-cjk")
-    characters = wanted_characters()
+    wanted = wanted_characters()
+    names = {OUTPUT: (FAMILY, POSTSCRIPT_NAME), QT_OUTPUT: (QT_FAMILY, QT_POSTSCRIPT_NAME)}
+    for output, characters in wanted.items():
+        copyright_notice = make_subset(output, characters, *names[output])
+    LICENCE.write_text(licence_text(copyright_notice), encoding="utf-8")
+    return 0
+
+
+def make_subset(output, characters, family, postscript_name):
     font = TTFont(NOTO, fontNumber=noto_font_number(), recalcTimestamp=False)
     options = subset.Options()
     options.name_IDs = ["*"]
@@ -278,13 +303,12 @@ def make():
     # characters asked for, nothing that merely shares their glyphs.
     for table in font["cmap"].tables:
         table.cmap = {code: glyph for code, glyph in table.cmap.items() if chr(code) in characters}
-    copyright_notice = rename(font)
-    OUTPUT.parent.mkdir(parents=True, exist_ok=True)
-    font.save(OUTPUT)
-    LICENCE.write_text(licence_text(copyright_notice), encoding="utf-8")
-    print(f"wrote {OUTPUT.relative_to(ROOT)}: {len(characters)} characters, "
-          f"{OUTPUT.stat().st_size} bytes")
-    return 0
+    copyright_notice = rename(font, family, postscript_name)
+    output.parent.mkdir(parents=True, exist_ok=True)
+    font.save(output)
+    print(f"wrote {output.relative_to(ROOT)}: {len(characters)} characters, "
+          f"{output.stat().st_size} bytes")
+    return copyright_notice
 
 
 def main():

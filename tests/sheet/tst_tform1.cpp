@@ -409,26 +409,29 @@ private slots:
         QVERIFY(hook.keys.contains(key));
     }
 
-    // The answer box's right-click menu is in Chinese, drawn with the carried font: Qt's own
+    // The answer box's right-click menu is in Chinese, drawn with the carried fonts: Qt's own
     // texts are carried and loaded.
     void answerBoxMenuIsChinese()
     {
         std::unique_ptr<QMenu> menu(box(1)->createStandardContextMenu());
-        menu->ensurePolished();
-        QTextLayout layout(QStringLiteral("复制"), menu->font());
-        layout.beginLayout();
-        layout.createLine();
-        layout.endLayout();
-        const QList<QGlyphRun> runs = layout.glyphRuns();
-        QCOMPARE(runs.size(), 1);
-        QCOMPARE(runs.front().rawFont().familyName(), CarriedFontFamily());
-
         QStringList texts;
         for (const QAction* action : menu->actions()) {
             if (!action->isSeparator())
                 texts << action->text().section(u'(', 0, 0).section(u'\t', 0, 0);
         }
         QCOMPARE(texts, QStringList({ "撤消", "重做", "剪切", "复制", "粘贴", "删除", "全选" }));
+
+        menu->ensurePolished();
+        QTextLayout layout(texts.join(QString()), menu->font());
+        layout.beginLayout();
+        layout.createLine();
+        layout.endLayout();
+        for (const QGlyphRun& run : layout.glyphRuns()) {
+            const QString family = run.rawFont().familyName();
+            QVERIFY2(family == CarriedFontFamily() || family == CarriedQtFontFamily(),
+                qPrintable(family));
+            QVERIFY(!run.glyphIndexes().contains(0));
+        }
     }
 
     // A box reached with Tab has its whole text selected, so typing replaces it.
