@@ -20,6 +20,7 @@
 #include <QPainter>
 #include <QPrinterInfo>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -236,6 +237,15 @@ private slots:
             QSKIP("this machine has a printer");
         QTemporaryDir home;
         QVERIFY(QDir(home.path()).mkpath("Documents"));
+        const QByteArray oldHome = qgetenv("HOME");
+        const QByteArray oldConfig = qgetenv("XDG_CONFIG_HOME");
+        const auto restore = qScopeGuard([&] {
+            qputenv("HOME", oldHome);
+            if (oldConfig.isNull())
+                qunsetenv("XDG_CONFIG_HOME");
+            else
+                qputenv("XDG_CONFIG_HOME", oldConfig);
+        });
         qputenv("HOME", home.path().toLocal8Bit());
         qputenv("XDG_CONFIG_HOME", home.filePath("config").toLocal8Bit());
         generateAndAnswer();
@@ -255,8 +265,6 @@ private slots:
             QCOMPARE(answerer.proposedFolder, home.filePath("Documents"));
             QCOMPARE(pdf_reader::PageCount(answerer.pdfPath), 1);
         }
-        qunsetenv("HOME");
-        qunsetenv("XDG_CONFIG_HOME");
     }
 
     // A printing module that cannot be loaded is reported in Chinese with the loader's reason,
