@@ -68,7 +68,7 @@ PrintJobFunction SystemPrintDialogs::loadPrintJob()
         // The reason of a module that is there but does not load says more than a missing one.
         const bool present
             = !QDir(folder)
-                   .entryList({ QStringLiteral(NUMORA_PRINTING_MODULE ".*") }, QDir::Files)
+                   .entryList({ QStringLiteral("*" NUMORA_PRINTING_MODULE ".*") }, QDir::Files)
                    .isEmpty();
         if (reason.isEmpty() || present)
             reason = module.errorString();

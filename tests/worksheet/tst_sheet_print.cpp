@@ -268,22 +268,29 @@ private slots:
     }
 
     // A printing module that cannot be loaded is reported in Chinese with the loader's reason,
-    // and tried again at the next print: once it is in place, printing goes on.
-    void missingModuleIsReportedAndTriedAgain()
+    // that of the module which is there rather than of one looked for in vain, and tried again at
+    // the next print: once it is repaired, printing goes on.
+    void brokenModuleIsReportedAndTriedAgain()
     {
-        QTemporaryDir folder;
-        SystemPrintDialogs dialogs({ folder.path() });
+        QTemporaryDir missing;
+        QTemporaryDir broken;
+        const QString module = broken.filePath(QFileInfo(NUMORA_PRINTING_MODULE_FILE).fileName());
+        QFile garbage(module);
+        QVERIFY(garbage.open(QIODevice::WriteOnly));
+        garbage.write("not a library");
+        garbage.close();
+        SystemPrintDialogs dialogs({ missing.path(), broken.path() });
         try {
             dialogs.print(m_form, { m_form->sheetAsItStands() });
             QFAIL("printing without its module went through");
         } catch (const numora::Error& failure) {
             const QString message = QString::fromUtf8(failure.what());
             QVERIFY2(message.startsWith("无法载入打印模块 numora-printing："), qPrintable(message));
-            QVERIFY2(message.contains(folder.path()), qPrintable(message));
+            QVERIFY2(message.contains(module), qPrintable(message));
         }
 
-        const QString module = QFileInfo(NUMORA_PRINTING_MODULE_FILE).fileName();
-        QVERIFY(QFile::copy(NUMORA_PRINTING_MODULE_FILE, folder.filePath(module)));
+        QVERIFY(QFile::remove(module));
+        QVERIFY(QFile::copy(NUMORA_PRINTING_MODULE_FILE, module));
         DialogAnswerer answerer; // cancels the print dialog, or the box where there is no printer
         dialogs.print(m_form, { m_form->sheetAsItStands() });
         QCOMPARE(answerer.fileDialogs, 0);
