@@ -24,7 +24,9 @@ of a font it registers.
                                          those the sources and Qt's texts need
 
 New texts are picked up without editing this script: every .cpp and .h file under app/, sheet/,
-game/ and worksheet/ (where it exists) is read, and main.cpp.
+game/ and worksheet/ (where it exists) is read, and main.cpp, and the built-in worksheet designs
+under worksheet/presets/; the numerals that number a designed sheet's sections are always held.
+Qt's texts are read from the contexts listed below.
 """
 
 import argparse
@@ -78,6 +80,10 @@ PRINTABLE_ASCII = {chr(code) for code in range(0x20, 0x7F)}
 # counted as Latin, and Qt then makes a font engine of its own for every size and script the
 # font draws (digits and Chinese at one size: two engines); with them, one per size.
 ENGLISH_ORTHOGRAPHY = set("ÀÇÈÉÊËÏÑÔÖàçèéêëïñôö")
+# A teacher's headings number the sections of a sheet: "一、口算", "二、填空". Drawn from a system
+# font, some of these numerals would read back from the PDF as look-alike radicals.
+SECTION_NUMBERS = set("一二三四五六七八九十、")
+PRESETS = ROOT / "worksheet" / "presets"
 
 
 def source_paths():
@@ -199,9 +205,12 @@ def qt_translation_characters():
 def wanted_characters():
     """The characters of each font: the program's, and those of Qt's texts the first lacks.
     Both hold printable ASCII and the English letters, so that both are counted alike."""
-    characters = set(PRINTABLE_ASCII) | ENGLISH_ORTHOGRAPHY
+    characters = set(PRINTABLE_ASCII) | ENGLISH_ORTHOGRAPHY | SECTION_NUMBERS
     for path in source_paths():
         characters |= literal_characters(path.read_text(encoding="utf-8"))
+    if PRESETS.is_dir():
+        for path in sorted(PRESETS.rglob("*.json")):
+            characters |= {ch for ch in path.read_text(encoding="utf-8") if ord(ch) > 0x7E}
     qt_characters = qt_translation_characters() - characters
     qt_characters |= PRINTABLE_ASCII | ENGLISH_ORTHOGRAPHY
     return {OUTPUT: characters, QT_OUTPUT: qt_characters}

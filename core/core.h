@@ -10,3 +10,6 @@
 #include "core/random.h"
 #include "core/settings.h"
 #include "core/str_to_int.h"
+#include "core/worksheet_design.h"
+#include "core/worksheet_engine.h"
+#include "core/worksheet_problem.h"

@@ -5,6 +5,7 @@
 #include "core/str_to_int.h"
 
 #include <charconv>
+#include <optional>
 
 namespace numora {
 
@@ -67,12 +68,80 @@ void WriteQuotient(
     }
 }
 
-} // namespace
+struct Operation
+{
+    char sign = 0;
+    std::int32_t a = 0;
+    std::int32_t b = 0;
+};
 
-bool EvaluateProblem(
+// Writes the answer of `operation` into `out`. Sums, differences and products of two 32-bit
+// operands always fit in 64 bits, so they are exact.
+bool Evaluate(const Operation& operation, std::string& out, std::string_view separator)
+{
+    const std::int64_t a = operation.a;
+    const std::int64_t b = operation.b;
+    std::int64_t result = 0;
+    switch (operation.sign) {
+    case '+':
+        result = a + b;
+        break;
+    case '-':
+        result = a - b;
+        break;
+    case '*':
+        result = a * b;
+        break;
+    default:
+        WriteQuotient(out, operation.a, operation.b, separator);
+        return true;
+    }
+    char buffer[24];
+    const auto end = std::to_chars(buffer, buffer + sizeof buffer, result).ptr;
+    out.assign(buffer, end);
+    return true;
+}
+
+bool StartsWithMinus(std::string_view text)
+{
+    const std::size_t first = text.find_first_not_of(' ');
+    return first != std::string_view::npos && text[first] == '-';
+}
+
+// A problem whose operands carry a "-" is read as written: spaces, the first operand with an
+// optional "-", the sign (the first of "+-*/" after the operand's first character), then the
+// second operand with its own optional "-", up to "=" or the end. Gives nothing when neither
+// operand carries a "-" or an operand is not an integer; the sign search then reads the text, so
+// every other text gives what it always gave, failures included.
+std::optional<Operation> ReadNegativeOperands(std::string_view problem)
+{
+    const std::size_t first = problem.find_first_not_of(' ');
+    if (first == std::string_view::npos)
+        return std::nullopt;
+    const std::size_t body = problem[first] == '-' ? first + 1 : first;
+    if (body >= problem.size() || Signs.find(problem[body]) != std::string_view::npos)
+        return std::nullopt;
+    const std::size_t signAt = problem.find_first_of(Signs, body + 1);
+    if (signAt == std::string_view::npos)
+        return std::nullopt;
+    const std::string_view firstText = problem.substr(first, signAt - first);
+    std::string_view secondText = problem.substr(signAt + 1);
+    secondText = secondText.substr(0, secondText.find('='));
+    if (!StartsWithMinus(firstText) && !StartsWithMinus(secondText))
+        return std::nullopt;
+
+    Operation operation;
+    operation.sign = problem[signAt];
+    if (!TryStrToInt(firstText, operation.a) || !TryStrToInt(secondText, operation.b))
+        return std::nullopt;
+    return operation;
+}
+
+// Reads a problem by the first sign of the order "+-*/" found anywhere in the text, wherever it
+// stands.
+bool EvaluateBySignSearch(
     std::string_view problem, std::string& destination, std::string_view decimalSeparator)
 {
-    // The first sign of this order found anywhere in the text decides, wherever it stands.
     char sign = 0;
     for (const char candidate : Signs) {
         if (problem.find(candidate) != std::string_view::npos) {
@@ -101,32 +170,22 @@ bool EvaluateProblem(
     }
 
     // A missing piece converts as the empty text does, after the pieces before it.
-    const std::int32_t a = StrToInt(pieces[0]);
-    const std::int32_t b = StrToInt(pieces[1]);
+    Operation operation;
+    operation.sign = sign;
+    operation.a = StrToInt(pieces[0]);
+    operation.b = StrToInt(pieces[1]);
+    return Evaluate(operation, destination, decimalSeparator);
+}
 
-    // Sums, differences and products wrap in 32 bits; unsigned arithmetic keeps that defined.
-    const auto ua = static_cast<std::uint32_t>(a);
-    const auto ub = static_cast<std::uint32_t>(b);
-    std::uint32_t result = 0;
-    switch (sign) {
-    case '+':
-        result = ua + ub;
-        break;
-    case '-':
-        result = ua - ub;
-        break;
-    case '*':
-        result = ua * ub;
-        break;
-    default:
-        WriteQuotient(destination, a, b, decimalSeparator);
-        return true;
-    }
-    char buffer[16];
-    const auto end
-        = std::to_chars(buffer, buffer + sizeof buffer, static_cast<std::int32_t>(result)).ptr;
-    destination.assign(buffer, end);
-    return true;
+} // namespace
+
+bool EvaluateProblem(
+    std::string_view problem, std::string& destination, std::string_view decimalSeparator)
+{
+    const std::optional<Operation> operation = ReadNegativeOperands(problem);
+    if (!operation)
+        return EvaluateBySignSearch(problem, destination, decimalSeparator);
+    return Evaluate(*operation, destination, decimalSeparator);
 }
 
 std::string FormatQuotient(

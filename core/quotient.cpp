@@ -67,8 +67,9 @@ QuotientDigits QuotientTo15Digits(std::uint32_t dividend, std::uint32_t divisor)
 {
     const Binary binary = DivideToSignificand(dividend, divisor);
 
-    // k = floor(log10 value). The value is at least 2^(63 - shift); 78913 / 2^18 is just above
-    // log10 2, so this first guess is k or k - 1 over the whole range (|63 - shift| <= 32).
+    // k = floor(log10 value). The value lies in [2^(63 - shift), 2^(64 - shift)). 78913 / 2^18 is
+    // just below log10 2 (0.3010292 against 0.3010300), close enough that over the whole range
+    // (|63 - shift| <= 32) this guess is floor((63 - shift) * log10 2), so it is k or k - 1.
     int k = ((63 - binary.shift) * 78913) >> 18;
 
     // figure = value * 10^(17 - k) = significand * 5^p * 2^(p - shift), p = 17 - k in 8..27, so

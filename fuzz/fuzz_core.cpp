@@ -1,10 +1,13 @@
 // Feeds arbitrary texts to StrToInt and EvaluateProblem. Either gives its result, or fails with
-// one of the core's messages; nothing else may come out, and nothing may crash.
+// one of the core's messages; nothing else may come out, and nothing may crash. Problems written
+// from two operands taken from the input must give the exact result.
 
 #include "core/core.h"
 
+#include <charconv>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -43,6 +46,36 @@ bool IsAnswerText(std::string_view answer, std::string_view separator)
     return true;
 }
 
+// Writes "a<sign>b=" as the window composes it, negative operands included, and checks its answer
+// against 64-bit arithmetic, or against FormatQuotient for a division.
+void CheckWrittenProblem(const std::uint8_t* data, std::size_t size)
+{
+    if (size < 9)
+        return;
+    std::uint32_t bits[2];
+    std::memcpy(bits, data, sizeof bits);
+    const auto a = static_cast<std::int32_t>(bits[0]);
+    const auto b = static_cast<std::int32_t>(bits[1]);
+    const char sign = "+-*/"[data[8] % 4];
+    const std::string problem = numora::IntToStr(a) + sign + numora::IntToStr(b) + "=";
+
+    std::string answer;
+    if (sign == '/') {
+        if (b == 0)
+            return;
+        Check(numora::EvaluateProblem(problem, answer));
+        Check(answer == numora::FormatQuotient(a, b));
+        return;
+    }
+    const std::int64_t x = a;
+    const std::int64_t y = b;
+    const std::int64_t exact = sign == '+' ? x + y : sign == '-' ? x - y : x * y;
+    char buffer[24];
+    const auto end = std::to_chars(buffer, buffer + sizeof buffer, exact).ptr;
+    Check(numora::EvaluateProblem(problem, answer));
+    Check(answer == std::string_view(buffer, static_cast<std::size_t>(end - buffer)));
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
@@ -76,5 +109,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             || (message.size() >= 2 && message.front() == '\''
                 && EndsWith(message, "' is not a valid integer value")));
     }
+
+    CheckWrittenProblem(data, size);
     return 0;
 }

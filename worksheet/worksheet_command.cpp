@@ -4,9 +4,11 @@
 #include "app/dialogs.h"
 #include "core/core.h"
 #include "worksheet/command_line.h"
+#include "worksheet/design_command.h"
 #include "worksheet/fixed_settings.h"
 #include "worksheet/worksheet_file.h"
 #include "worksheet/worksheet_pages.h"
+#include "worksheet/worksheet_presets.h"
 
 #include <QCommandLineOption>
 #include <QCommandLineParser>
@@ -14,7 +16,9 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
+#include <optional>
 
 #ifdef Q_OS_WIN
 #include <windows.h>
@@ -42,8 +46,14 @@ constexpr int MaximumPages = 1000;
 constexpr int CommandLineError = 2;
 constexpr int Failure = 1;
 
-const char* const Usage = "Usage: numora --worksheet FILE.pdf [--pages N] [--min A] [--max B] "
-                          "[--all-operations] [--seed S]";
+const char* const Usage
+    = "Usage: numora --worksheet FILE.pdf [--pages N] [--min A] [--max B] [--all-operations] "
+      "[--seed S]\n"
+      "       numora --worksheet FILE.pdf --preset NAME [--pages N] [--seed S] [--no-answers]\n"
+      "       numora --worksheet FILE.pdf --design DESIGN.json [--pages N] [--seed S] "
+      "[--no-answers]\n"
+      "       numora --list-presets\n"
+      "       numora --show-preset NAME";
 
 const char* const Introduction
     = "Without options, numora opens its practice window. Qt's own options, such as\n"
@@ -51,7 +61,7 @@ const char* const Introduction
 
 const char* const ExitStatus
     = "Exit status: 0 on success, 1 when the sheets cannot be composed or the file cannot be\n"
-      "written, 2 for a command-line error.\n";
+      "written, 2 for a mistake in the command line or in the design file.\n";
 
 // The program's options in the order the help lists them. A line break in a description
 // continues it in the description's column.
@@ -61,16 +71,27 @@ QList<QCommandLineOption> ProgramOptions()
         { "worksheet",
             "write printable sheets of 30 problems to FILE.pdf (A4), each\n"
             "composed as the window's \"出题\" does, then one answer page\n"
-            "per sheet",
+            "per sheet; with --preset or --design, sheets of that design",
             "FILE.pdf" },
         { "pages", "number of sheets, 1 to 1000 (default 1)", "N", "1" },
         { "min", "smallest operand (default 1)", "A", "1" },
         { "max", "largest operand (default 30)", "B", "30" },
         { "all-operations", "all four operations (default: addition and subtraction)" },
+        { "preset", "sheets of the built-in design NAME (see --list-presets)", "NAME" },
+        { "design",
+            "sheets of the design in the file DESIGN.json (the README\n"
+            "describes the format)",
+            "DESIGN.json" },
+        { "no-answers", "leave out the answer pages" },
         { "seed",
             "the same seed and settings give the same problems\n"
             "(default: seeded from the clock)",
             "S" },
+        { "list-presets", "list the built-in designs and what each practises, and exit" },
+        { "show-preset",
+            "print the built-in design NAME as a design file, to start\n"
+            "a design of your own from, and exit",
+            "NAME" },
         { QStringList { "h", "help" }, "show this help and exit" },
         { "version", "show the version and exit" },
     };
@@ -186,6 +207,17 @@ std::uint32_t Seed(const QString& text)
     return static_cast<std::uint32_t>(seed);
 }
 
+// The built-in design's file, exactly as built in; a name that is none is the command line's
+// mistake.
+QByteArray PresetText(const QString& name)
+{
+    try {
+        return numora::worksheet::PresetDesignText(name);
+    } catch (const numora::Error& mistake) {
+        throw CommandLineMistake { QString::fromUtf8(mistake.what()), false };
+    }
+}
+
 // Qt's own warnings (a missing runtime folder, font substitutions) are no business of the
 // command line's user: standard error carries only the program's messages.
 void DropQtMessages(QtMsgType type, const QMessageLogContext&, const QString& message)
@@ -194,14 +226,49 @@ void DropQtMessages(QtMsgType type, const QMessageLogContext&, const QString& me
         std::fprintf(stderr, "%s\n", message.toLocal8Bit().constData());
 }
 
+// The design that --preset or --design names; none for sheets as "出题" composes them. A
+// mistake in either is the command line's.
+std::optional<numora::worksheet::Design> ChosenDesign(const QCommandLineParser& parser)
+{
+    const bool preset = parser.isSet(QStringLiteral("preset"));
+    const bool design = parser.isSet(QStringLiteral("design"));
+    if (!preset && !design)
+        return std::nullopt;
+    if (preset && design)
+        throw CommandLineMistake { QStringLiteral("Give --preset or --design, not both.") };
+    for (const char* setting : { "min", "max", "all-operations" }) {
+        if (parser.isSet(QString::fromLatin1(setting)))
+            throw CommandLineMistake { QStringLiteral(
+                "--%1 sets the sheets of 30 problems: a preset or a design sets its own problems.")
+                                           .arg(QString::fromLatin1(setting)) };
+    }
+    try {
+        return preset ? PresetDesign(parser.value(QStringLiteral("preset")))
+                      : DesignFromFile(parser.value(QStringLiteral("design")));
+    } catch (const numora::Error& mistake) {
+        throw CommandLineMistake { QString::fromUtf8(mistake.what()), false };
+    }
+}
+
+// The seed of a design's sheets: the one given, or one from the clock.
+std::uint64_t DesignSeed(const QCommandLineParser& parser)
+{
+    if (parser.isSet(QStringLiteral("seed")))
+        return Seed(parser.value(QStringLiteral("seed")));
+    return static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
+}
+
 int WriteWorksheet(char* programName, const QCommandLineParser& parser)
 {
     const auto value
         = [&parser](const char* name) { return parser.value(QString::fromLatin1(name)); };
     const int pages = PageCount(value("pages"));
+    const std::optional<numora::worksheet::Design> design = ChosenDesign(parser);
+    const bool withAnswers = !parser.isSet(QStringLiteral("no-answers"));
     numora::ClockSeededRandom random = parser.isSet(QStringLiteral("seed"))
         ? numora::ClockSeededRandom(numora::CountingClock(Seed(value("seed"))))
         : numora::ClockSeededRandom();
+    const std::uint64_t designSeed = design ? DesignSeed(parser) : 0;
 
 #ifndef Q_OS_WIN
     // No display is needed. Windows' own platform needs none either, and it is the only one
@@ -214,13 +281,20 @@ int WriteWorksheet(char* programName, const QCommandLineParser& parser)
     char* qtArguments[] = { programName, nullptr };
     QGuiApplication application(qtArgumentCount, qtArguments);
 
-    const FixedSettings settings(value("min").toStdString(), value("max").toStdString(),
-        parser.isSet(QStringLiteral("all-operations")) ? numora::Mode::FourOperations
-                                                       : numora::Mode::AddSubtract);
     try {
         // Everything is composed before the file is opened, so a failure leaves no file.
+        if (design) {
+            WriteDesignWorksheet(value("worksheet"), *design, pages, designSeed, withAnswers);
+            return 0;
+        }
+        const FixedSettings settings(value("min").toStdString(), value("max").toStdString(),
+            parser.isSet(QStringLiteral("all-operations")) ? numora::Mode::FourOperations
+                                                           : numora::Mode::AddSubtract);
         const auto sheets = ComposeSheets(settings, random, pages);
-        WriteWorksheetPdf(value("worksheet"), WorksheetPages(sheets, DecimalSeparator()));
+        std::vector<WorksheetPage> printed = WorksheetPages(sheets, DecimalSeparator());
+        if (!withAnswers)
+            printed.resize(sheets.size());
+        WriteWorksheetPdf(value("worksheet"), printed);
     } catch (const numora::Error& failure) {
         PrintError(ErrorReportText(QString::fromUtf8(failure.what())));
         return Failure;
@@ -247,6 +321,15 @@ int RunWorksheetCommand(int argc, char* argv[])
         }
         if (parser.isSet(QStringLiteral("version"))) {
             std::printf("Numora %s\n", NUMORA_VERSION);
+            return 0;
+        }
+        if (parser.isSet(QStringLiteral("list-presets"))) {
+            std::printf("%s", PresetList().toUtf8().constData());
+            return 0;
+        }
+        if (parser.isSet(QStringLiteral("show-preset"))) {
+            const QByteArray design = PresetText(parser.value(QStringLiteral("show-preset")));
+            std::fwrite(design.constData(), 1, static_cast<std::size_t>(design.size()), stdout);
             return 0;
         }
         if (!parser.isSet(QStringLiteral("worksheet")))

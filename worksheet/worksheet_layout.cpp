@@ -2,12 +2,19 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 
 namespace worksheet_layout {
 
 namespace {
 
 constexpr qreal ColumnWidth = 620;
+// A row's problem, the gap and the answer's line take this much of the column; the mark the rest.
+constexpr qreal RowWidth = 540;
+constexpr qreal AnswerGap = 20;
+constexpr qreal DefaultProblemWidth = 280;
+// Room enough to write a few digits by hand, when long problems take the rest of the row.
+constexpr qreal MinimumAnswerLine = 160;
 constexpr qreal GridTop = 330;
 constexpr qreal RowPitch = 220;
 constexpr qreal TextTopInRow = 60;
@@ -41,14 +48,37 @@ qreal RuleTop()
     return 290;
 }
 
-QRectF ProblemRect(int row)
+int EstimatedRowFontSize(qreal problemAdvance, qreal answerAdvance)
 {
-    return { RowOrigin(row), QSizeF(280, TextHeight) };
+    qreal scale = 1;
+    if (problemAdvance > 0)
+        scale = std::min(scale, (RowWidth - AnswerGap - MinimumAnswerLine) / problemAdvance);
+    if (problemAdvance + answerAdvance > 0)
+        scale = std::min(
+            scale, (RowWidth - AnswerGap - 2 * AnswerPadding) / (problemAdvance + answerAdvance));
+    return std::max(1, static_cast<int>(std::floor(ProblemFontSize * scale)));
 }
 
-QRectF AnswerRect(int row)
+std::optional<RowFit> FitRows(int fontSize, qreal problemAdvance, qreal answerAdvance)
 {
-    return { RowOrigin(row) + QPointF(300, 0), QSizeF(240, TextHeight) };
+    const qreal answerLine = std::max(MinimumAnswerLine, answerAdvance + 2 * AnswerPadding);
+    if (problemAdvance + AnswerGap + answerLine > RowWidth)
+        return std::nullopt;
+    // Rows that fit the usual places keep them, so that most sheets look alike.
+    const bool usualPlaces = problemAdvance <= DefaultProblemWidth
+        && answerLine <= RowWidth - DefaultProblemWidth - AnswerGap;
+    return RowFit { fontSize, usualPlaces ? DefaultProblemWidth : std::ceil(problemAdvance) };
+}
+
+QRectF ProblemRect(int row, const RowFit& fit)
+{
+    return { RowOrigin(row), QSizeF(fit.problemWidth, TextHeight) };
+}
+
+QRectF AnswerRect(int row, const RowFit& fit)
+{
+    const qreal left = fit.problemWidth + AnswerGap;
+    return { RowOrigin(row) + QPointF(left, 0), QSizeF(RowWidth - left, TextHeight) };
 }
 
 QRectF MarkRect(int row)

@@ -1,12 +1,14 @@
 #pragma once
 
 #include "core/compose_sheet.h"
+#include "worksheet/page_section.h"
 
 #include <QString>
 
 #include <array>
+#include <vector>
 
-// One printed page: a sheet of 30 problems, or its answers.
+// One printed page: a sheet of 30 problems, or its answers; or a designed sheet, or its answers.
 struct WorksheetPage
 {
     /// The mark beside a row's answer on a graded sheet.
@@ -21,4 +23,6 @@ struct WorksheetPage
     /// The sheet's number among several, shown beside the title of a sheet of problems; 0 for none.
     int sheetNumber = 0;
     int pageNumber = 1;
+    /// A designed sheet's sections in order; when there are any, they take the 30 rows' place.
+    std::vector<PageSection> sections;
 };

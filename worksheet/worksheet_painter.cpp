@@ -1,6 +1,7 @@
 #include "worksheet/worksheet_painter.h"
 
 #include "app/window_font.h"
+#include "worksheet/design_painter.h"
 #include "worksheet/worksheet_layout.h"
 
 #include <QFontMetricsF>
@@ -9,6 +10,7 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -18,7 +20,7 @@ using namespace worksheet_layout;
 const QStringList NameFieldCaptions { QStringLiteral("姓名"), QStringLiteral("日期"),
     QStringLiteral("用时"), QStringLiteral("得分") };
 
-// Long answers (a quotient has up to 19 characters) and long problems shrink to fit their place.
+// A long title shrinks to fit its place.
 QFont FittedFont(int pixelSize, const QString& text, qreal width)
 {
     QFont font = WindowFont(pixelSize);
@@ -91,25 +93,58 @@ void DrawMark(QPainter& painter, const QRectF& rect, WorksheetPage::Mark mark)
     painter.setPen(Qt::black);
 }
 
+// Paper writes the signs as pupils learn them; the window keeps the keyboard's * and /.
+QString PaperText(QString problem)
+{
+    return problem.replace(u'*', QStringLiteral("×")).replace(u'/', QStringLiteral("÷"));
+}
+
+qreal WidestAdvance(const QFont& font, const auto& texts)
+{
+    const QFontMetricsF metrics(font);
+    qreal widest = 0;
+    for (const QString& text : texts)
+        widest = std::max(widest, metrics.horizontalAdvance(text));
+    return widest;
+}
+
+// One type size for every row of the page, the largest at which its widest problem and widest
+// answer both fit: shrinking each row alone printed long problems at 6 pt beside large short ones.
+RowFit PageRowFit(const std::array<QString, numora::SheetProblemCount>& problems,
+    const std::array<QString, numora::SheetProblemCount>& answers)
+{
+    const auto widest = [&](int fontSize) {
+        const QFont font = WindowFont(fontSize);
+        return std::pair { WidestAdvance(font, problems), WidestAdvance(font, answers) };
+    };
+    const auto [problem, answer] = widest(ProblemFontSize);
+    // The guess scales the advances linearly; hinting may make the true ones a little wider.
+    int fontSize = std::min(EstimatedRowFontSize(problem, answer) + 1, ProblemFontSize);
+    for (; fontSize > 1; --fontSize) {
+        const auto [problemAdvance, answerAdvance] = widest(fontSize);
+        if (const auto fit = FitRows(fontSize, problemAdvance, answerAdvance))
+            return *fit;
+    }
+    return RowFit { fontSize, 0 };
+}
+
 void DrawRows(QPainter& painter, const WorksheetPage& page)
 {
+    std::array<QString, numora::SheetProblemCount> problems;
+    std::ranges::transform(page.problems, problems.begin(), PaperText);
+    const RowFit fit = PageRowFit(problems, page.answers);
+    painter.setFont(WindowFont(fit.fontSize));
     for (int row = 1; row <= numora::SheetProblemCount; ++row) {
         const auto index = static_cast<std::size_t>(row - 1);
-        DrawFittedText(painter, ProblemRect(row), Qt::AlignRight | Qt::AlignVCenter,
-            page.problems[index], ProblemFontSize);
+        painter.drawText(ProblemRect(row, fit),
+            Qt::AlignRight | Qt::AlignVCenter | Qt::TextSingleLine, problems[index]);
         // The line under the answer leaves room to write it by hand.
-        const QRectF answer = AnswerRect(row);
+        const QRectF answer = AnswerRect(row, fit);
         painter.setPen(LinePen(RuleWidth));
         painter.drawLine(answer.bottomLeft() + QPointF(0, 8), answer.bottomRight() + QPointF(0, 8));
         painter.setPen(Qt::black);
-        // A long answer without a mark may also take the mark's place, to stay readable.
-        QRectF answerText = answer.adjusted(10, 0, -10, 0);
-        if (page.marks[index] == WorksheetPage::Mark::None
-            && QFontMetricsF(WindowFont(ProblemFontSize)).horizontalAdvance(page.answers[index])
-                > answerText.width())
-            answerText.setRight(MarkRect(row).right());
-        DrawFittedText(painter, answerText, Qt::AlignHCenter | Qt::AlignVCenter,
-            page.answers[index], ProblemFontSize);
+        painter.drawText(answer.adjusted(AnswerPadding, 0, -AnswerPadding, 0),
+            Qt::AlignHCenter | Qt::AlignVCenter | Qt::TextSingleLine, page.answers[index]);
         DrawMark(painter, MarkRect(row), page.marks[index]);
     }
 }
@@ -146,7 +181,10 @@ void PaintWorksheetPage(QPainter& painter, const QRectF& area, const WorksheetPa
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::black);
     DrawHeader(painter, page);
-    DrawRows(painter, page);
+    if (page.sections.empty())
+        DrawRows(painter, page);
+    else
+        PaintPageSections(painter, page.sections);
     painter.setFont(WindowFont(PageNumberFontSize));
     painter.drawText(
         PageNumberRect(), Qt::AlignCenter, QStringLiteral("第 %1 页").arg(page.pageNumber));

@@ -21,6 +21,8 @@ As a command:
                                        picture, not text on a grey ground); prints how many of
                                        the sampled pixels are colourful
     x11.py close ID                    asks window ID to close, as a window manager's close button does
+    x11.py wait-icon ID SECONDS        waits until window ID carries an icon (_NET_WM_ICON) with
+                                       visible pixels; prints its sizes as "WIDTHxHEIGHT..."
     x11.py measure-start TITLE SECONDS PROGRAM [ARG...]
                                        starts PROGRAM, waits until its window TITLE is mapped and
                                        painted, closes it; prints "SECONDS PEAK-KIB EXIT-CODE"
@@ -130,6 +132,11 @@ _xlib.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
 _xlib.XCloseDisplay.argtypes = [ctypes.c_void_p]
 _xlib.XSelectInput.argtypes = [ctypes.c_void_p, Window, ctypes.c_long]
 _xlib.XNextEvent.argtypes = [ctypes.c_void_p, ctypes.POINTER(XEvent)]
+_xlib.XGetWindowProperty.argtypes = [ctypes.c_void_p, Window, Atom, ctypes.c_long, ctypes.c_long,
+                                     ctypes.c_int, Atom, ctypes.POINTER(Atom),
+                                     ctypes.POINTER(ctypes.c_int), ctypes.POINTER(ctypes.c_ulong),
+                                     ctypes.POINTER(ctypes.c_ulong),
+                                     ctypes.POINTER(ctypes.c_void_p)]
 
 # A window may vanish between listing and asking about it; Xlib's default handler would exit.
 _ERROR_HANDLER = ctypes.CFUNCTYPE(ctypes.c_int, ctypes.c_void_p, ctypes.c_void_p)(
@@ -291,6 +298,48 @@ class Display:
                 print(f"{seen:.6f} {event.xmap.window} {self._name(event.xmap.window) or ''}",
                       file=output, flush=True)
 
+    def icon_sizes(self, window):
+        """The sizes ("WIDTHxHEIGHT") of the icons in the window's _NET_WM_ICON that have at least
+        one pixel that is not fully transparent; empty when it has none."""
+        atom = _xlib.XInternAtom(self._display, b"_NET_WM_ICON", False)
+        actual_type, actual_format = Atom(), ctypes.c_int()
+        count, after = ctypes.c_ulong(), ctypes.c_ulong()
+        data = ctypes.c_void_p()
+        # Up to 4 M values: far more than any icon set; AnyPropertyType is 0.
+        if _xlib.XGetWindowProperty(self._display, window, atom, 0, 1 << 22, False, 0,
+                                    ctypes.byref(actual_type), ctypes.byref(actual_format),
+                                    ctypes.byref(count), ctypes.byref(after),
+                                    ctypes.byref(data)) != 0:
+            return []
+        if not data:
+            return []
+        # Format 32 comes as C longs: width, height, then width * height ARGB values, repeated.
+        values = []
+        if actual_format.value == 32:
+            values = list(ctypes.cast(data, ctypes.POINTER(ctypes.c_ulong))[:count.value])
+        _xlib.XFree(data)
+        sizes = []
+        i = 0
+        while i + 2 <= len(values):
+            width, height = values[i], values[i + 1]
+            pixels = values[i + 2:i + 2 + width * height]
+            if width == 0 or height == 0 or len(pixels) < width * height:
+                break
+            if any(pixel >> 24 & 0xFF for pixel in pixels):
+                sizes.append(f"{width}x{height}")
+            i += 2 + width * height
+        return sizes
+
+    def wait_icon(self, window, seconds, poll=0.01):
+        """Waits until `window` carries an icon with visible pixels; returns its sizes, or an
+        empty list when the time ran out."""
+        deadline = time.monotonic() + seconds
+        while True:
+            sizes = self.icon_sizes(window)
+            if sizes or time.monotonic() >= deadline:
+                return sizes
+            time.sleep(poll)
+
     def request_close(self, window):
         """Sends WM_DELETE_WINDOW, the message a window manager sends for the close button."""
         event = XEvent()
@@ -375,6 +424,14 @@ def main(argv):
     if len(argv) == 3 and argv[1] == "close":
         with Display() as display:
             display.request_close(int(argv[2], 0))
+        return 0
+    if len(argv) == 4 and argv[1] == "wait-icon":
+        with Display() as display:
+            sizes = display.wait_icon(int(argv[2], 0), float(argv[3]))
+            if not sizes:
+                print(f"window {argv[2]} had no icon after {argv[3]} s", file=sys.stderr)
+                return 1
+            print(*sizes)
         return 0
     if len(argv) >= 5 and argv[1] == "measure-start":
         elapsed, peak, code = measure_start(argv[2], float(argv[3]), argv[4:])

@@ -61,7 +61,7 @@ INSTANTIATE_TEST_SUITE_P(WorkedAnswers, EvaluateProblemTable,
         Case { "1/20000=", "5E-5" }, Case { "1/300000=", "3.33333333333333E-6" }));
 
 INSTANTIATE_TEST_SUITE_P(Quotients, EvaluateProblemTable,
-    // A "-" in the text would make it a subtraction; hexadecimal operands carry negative values.
+    // Hexadecimal operands carry negative values too.
     testing::Values(Case { "$FFFFFFF9/2=", "-3.5" }, Case { "7/$FFFFFFFE=", "-3.5" },
         Case { "$FFFFFFF9/$FFFFFFFE=", "3.5" }, Case { "0/$FFFFFFFB=", "0" },
         Case { "1/1000=", "0.001" }, Case { "$80000000/1=", "-2147483648" },
@@ -75,11 +75,9 @@ INSTANTIATE_TEST_SUITE_P(Quotients, EvaluateProblemTable,
 INSTANTIATE_TEST_SUITE_P(Pieces, EvaluateProblemTable,
     testing::Values(Case { "题目", nullptr }, Case { "Label1", nullptr }, Case { "125=", nullptr },
         Case { "", nullptr },
-        // The search order decides, not the position.
-        Case { "-5+3=", "-2" }, Case { "-3--5=", "-2" },
-        Case { "-5*3=", nullptr, "'5*3' is not a valid integer value" },
-        Case { "65536*65536=", "0" }, Case { "2147483647+1=", "-2147483648" },
-        Case { "$80000000-1=", "2147483647" }, Case { "12+5=99", "17" },
+        // Without a negative operand the search order decides, not the position.
+        Case { "12=5+3", "17" }, Case { "5*3-2=", nullptr, "'5*3' is not a valid integer value" },
+        Case { "12+5=99", "17" },
         Case { "  12 +5=", nullptr, "'12 ' is not a valid integer value" },
         Case { "12+  5=", "17" }, Case { "+12+=+5", "17" }, Case { "12+ =5", "17" },
         Case { "$10*x10=", "256" }, Case { "5+=", nullptr, "'' is not a valid integer value" },
@@ -92,6 +90,30 @@ INSTANTIATE_TEST_SUITE_P(Pieces, EvaluateProblemTable,
         Case { "5/0=", nullptr, "Floating point division by zero" },
         Case { "0/0=", nullptr, "Invalid floating point operation" },
         Case { "a/0=", nullptr, "'a' is not a valid integer value" }));
+
+// A pupil who types the true sum or product must be marked right, however large it is.
+INSTANTIATE_TEST_SUITE_P(ExactWholeNumbers, EvaluateProblemTable,
+    testing::Values(Case { "91349*74643=", "6818563407" },
+        Case { "1328228568+1465362815=", "2793591383" }, Case { "2147483647+1=", "2147483648" },
+        Case { "2147483647+2147483647=", "4294967294" }, Case { "65536*65536=", "4294967296" },
+        Case { "2147483647*2147483647=", "4611686014132420609" },
+        Case { "$80000000-1=", "-2147483649" }, Case { "-2147483648-2147483647=", "-4294967295" },
+        Case { "-2147483648*-2147483648=", "4611686018427387904" },
+        Case { "$80000000*$80000000=", "4611686018427387904" }));
+
+// Pasted settings can compose negative operands; each keeps its own "-", and texts that are not
+// a problem fail with the very message they always gave.
+INSTANTIATE_TEST_SUITE_P(NegativeOperands, EvaluateProblemTable,
+    testing::Values(Case { "-3--5=", "2" }, Case { "-5*3=", "-15" }, Case { "-2*-4=", "8" },
+        Case { "-5+3=", "-2" }, Case { "5--3=", "8" }, Case { "12+-5=", "7" },
+        Case { "-7/2=", "-3.5" }, Case { "-7/-2=", "3.5" }, Case { " -3- -5=", "2" },
+        Case { "-3--5=99", "2" }, Case { "-5/0=", nullptr, "Floating point division by zero" },
+        Case { "-0/0=", nullptr, "Invalid floating point operation" },
+        Case { "-5*b=", nullptr, "'5*b' is not a valid integer value" },
+        Case { "-a+5=", nullptr, "'-a' is not a valid integer value" },
+        Case { "- 3+5=", nullptr, "'- 3' is not a valid integer value" },
+        Case { "-2147483649+1=", nullptr, "'-2147483649' is not a valid integer value" },
+        Case { "-", nullptr, "'' is not a valid integer value" }));
 
 TEST(EvaluateProblem, RecoversAfterADivisionFailure)
 {

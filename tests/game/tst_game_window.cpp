@@ -48,6 +48,14 @@ private:
     GameWindowTesting internals() const { return GameWindowTesting(*m_form); }
     QLabel* picture() const { return m_form->findChild<QLabel*>(QStringLiteral("Image2")); }
     int outerHeight() const { return m_form->frameGeometry().height(); }
+    static QList<QMessageBox*> openBoxes()
+    {
+        QList<QMessageBox*> boxes;
+        for (QWidget* window : QApplication::topLevelWidgets())
+            if (auto* box = qobject_cast<QMessageBox*>(window); box && box->isVisible())
+                boxes.append(box);
+        return boxes;
+    }
 
     // A game of three labels with 5+7=, 3+4= and 9-2=.
     void startThreeProblems()
@@ -484,10 +492,7 @@ private slots:
         QTimer poll;
         poll.setInterval(5);
         connect(&poll, &QTimer::timeout, [&] {
-            QList<QMessageBox*> boxes;
-            for (QWidget* window : QApplication::topLevelWidgets())
-                if (auto* box = qobject_cast<QMessageBox*>(window); box && box->isVisible())
-                    boxes.append(box);
+            const QList<QMessageBox*> boxes = openBoxes();
             boxesAtOnce = std::max(boxesAtOnce, int(boxes.size()));
             if (boxes.isEmpty())
                 return;
@@ -505,6 +510,54 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!report.isEmpty() && !dialogs.isBoxOpen(), 20000);
         QCOMPARE(report, "'x' is not a valid integer value.");
         QVERIFY(fellWhileOpen);
+        QCOMPARE(boxesAtOnce, 1);
+    }
+
+    // With the real boxes and timers: the countdown goes on while a report is open, so the game
+    // ends on time under it, and the end message waits for the report to close.
+    void countdownGoesOnWhileReportIsOpen()
+    {
+        MessageBoxDialogs dialogs("Numora");
+        numora::ClockSeededRandom random;
+        m_settings.set(Setting::Time, "2");
+        TForm2 form(m_owner.get(), m_settings, random, dialogs, ".");
+        form.startGame();
+        dialogs.showError(QStringLiteral("Out of memory"));
+
+        QLabel* remaining = form.findChild<QLabel*>(QStringLiteral("Label14"));
+        QStringList shown; // each box's text, in the order they opened
+        QString remainingWhenOpened;
+        bool endedWhileOpen = false;
+        int boxesAtOnce = 0;
+        QDeadlineTimer giveUp;
+        QTimer poll;
+        poll.setInterval(5);
+        connect(&poll, &QTimer::timeout, [&] {
+            const QList<QMessageBox*> boxes = openBoxes();
+            boxesAtOnce = std::max(boxesAtOnce, int(boxes.size()));
+            if (boxes.isEmpty())
+                return;
+            QMessageBox* box = boxes.front();
+            if (shown.isEmpty() || shown.back() != box->text()) {
+                shown << box->text();
+                if (shown.size() == 1) {
+                    remainingWhenOpened = remaining->text();
+                    giveUp.setRemainingTime(15000);
+                }
+            }
+            if (shown.size() > 1) {
+                box->button(QMessageBox::Ok)->click();
+                return;
+            }
+            endedWhileOpen = remaining->text() == "0";
+            if (endedWhileOpen || giveUp.hasExpired())
+                box->button(QMessageBox::Ok)->click();
+        });
+        poll.start();
+        QTRY_VERIFY_WITH_TIMEOUT(shown.size() == 2 && !dialogs.isBoxOpen(), 30000);
+        QCOMPARE(remainingWhenOpened, "2");
+        QVERIFY(endedWhileOpen);
+        QCOMPARE(shown, QStringList({ "Out of memory.", "答对问题0" }));
         QCOMPARE(boxesAtOnce, 1);
     }
 };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QProcess>
+#include <QRectF>
 #include <QRegularExpression>
 #include <QString>
 #include <QStringList>
@@ -30,6 +31,32 @@ inline QString PageText(const QString& path, int page)
     return Run(QStringLiteral("pdftotext"),
         { QStringLiteral("-raw"), QStringLiteral("-f"), number, QStringLiteral("-l"), number, path,
             QStringLiteral("-") });
+}
+
+/// A word of a page and its box, in points from the page's top-left corner.
+struct Word
+{
+    QString text;
+    QRectF box;
+};
+
+/// The words of one page with their boxes, as pdftotext -bbox finds them (in reading order).
+inline QList<Word> WordBoxes(const QString& path, int page)
+{
+    const QString number = QString::number(page);
+    const QString html = Run(QStringLiteral("pdftotext"),
+        { QStringLiteral("-bbox"), QStringLiteral("-f"), number, QStringLiteral("-l"), number, path,
+            QStringLiteral("-") });
+    static const QRegularExpression word(
+        QStringLiteral("<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"([\\d.]+)\" "
+                       "yMax=\"([\\d.]+)\">([^<]*)</word>"));
+    QList<Word> words;
+    for (auto it = word.globalMatch(html); it.hasNext();) {
+        const auto match = it.next();
+        const auto at = [&](int field) { return match.captured(field).toDouble(); };
+        words.append({ match.captured(5), QRectF(QPointF(at(1), at(2)), QPointF(at(3), at(4))) });
+    }
+    return words;
 }
 
 /// The rows of pdffonts' table, cut at its columns: name, type, encoding, embedded, subset,
@@ -63,10 +90,10 @@ inline QStringList Words(const QString& text)
     return text.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
 }
 
-/// Whether a word is a composed problem such as 12+5= or -3*4=.
+/// Whether a word is a composed problem as printed, such as 12+5= or -3×4=.
 inline bool IsProblem(const QString& word)
 {
-    static const QRegularExpression problem(QStringLiteral("^-?\\d+[-+*/]-?\\d+=$"));
+    static const QRegularExpression problem(QStringLiteral("^-?\\d+[-+×÷]-?\\d+=$"));
     return problem.match(word).hasMatch();
 }
 

@@ -1,7 +1,9 @@
 #include "core/core.h"
 #include "tests/worksheet/pdf_reader.h"
+#include "tests/worksheet/run_numora.h"
 #include "worksheet/fixed_settings.h"
 #include "worksheet/worksheet_pages.h"
+#include "worksheet/worksheet_presets.h"
 
 #include <QDir>
 #include <QFile>
@@ -11,38 +13,30 @@
 
 namespace {
 
-const QString Usage = QStringLiteral("Usage: numora --worksheet FILE.pdf [--pages N] [--min A] "
-                                     "[--max B] [--all-operations] [--seed S]\n");
+const QString Usage = QStringLiteral(
+    "Usage: numora --worksheet FILE.pdf [--pages N] [--min A] [--max B] [--all-operations] "
+    "[--seed S]\n"
+    "       numora --worksheet FILE.pdf --preset NAME [--pages N] [--seed S] [--no-answers]\n"
+    "       numora --worksheet FILE.pdf --design DESIGN.json [--pages N] [--seed S] "
+    "[--no-answers]\n"
+    "       numora --list-presets\n"
+    "       numora --show-preset NAME\n");
 
-struct Run
-{
-    int exitCode = -1;
-    QString out;
-    QString error;
-};
+using run_numora::Run;
+using run_numora::RunNumora;
 
-// Runs the program as a user would from a terminal, with no display at all.
-// A `launcher` command, when given, starts the program with the arguments after its own.
-Run RunNumora(const QStringList& arguments, const QString& workingFolder = QString(),
-    const QString& locale = QStringLiteral("C.UTF-8"), const QStringList& launcher = {})
+// A composed problem as paper writes it: × and ÷ for the keyboard's * and /.
+QString Printed(const std::string& problem)
 {
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    for (const char* name : { "DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM" })
-        environment.remove(QString::fromLatin1(name));
-    environment.insert(QStringLiteral("LC_ALL"), locale);
-    QProcess process;
-    process.setProcessEnvironment(environment);
-    process.setWorkingDirectory(workingFolder);
-    if (launcher.isEmpty())
-        process.start(QStringLiteral(NUMORA_BINARY), arguments);
-    else
-        process.start(launcher.front(),
-            launcher.mid(1) + QStringList { QStringLiteral(NUMORA_BINARY) } + arguments);
-    if (!process.waitForFinished(120000))
-        return {};
-    return { process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
-        QString::fromUtf8(process.readAllStandardOutput()),
-        QString::fromUtf8(process.readAllStandardError()) };
+    return QString::fromStdString(problem).replace(u'*', u'×').replace(u'/', u'÷');
+}
+
+QString PresetNames()
+{
+    QStringList names;
+    for (const numora::worksheet::Preset& preset : numora::worksheet::Presets())
+        names.append(preset.name);
+    return names.join(QStringLiteral(", "));
 }
 
 QStringList Problems(const QStringList& words)
@@ -61,7 +55,26 @@ class TestWorksheetCommand : public QObject
 {
     Q_OBJECT
 
+private:
+    // Design files that the command lines below name as %2/NAME.
+    QTemporaryDir m_designs;
+
 private slots:
+    void initTestCase()
+    {
+        const std::pair<const char*, const char*> files[] = {
+            { "unknown.json", R"({"sections": [{"colour": "red"}]})" },
+            { "broken.json", "{\"title\": \n" },
+            { "too-few.json", R"({"sections": [{"operands": [1, 5], "carry": "some"}]})" },
+            { "too-full.json", R"({"sections": [{"kind": "vertical", "count": 40}]})" },
+        };
+        for (const auto& [name, text] : files) {
+            QFile file(m_designs.filePath(QString::fromLatin1(name)));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(text);
+        }
+    }
+
     void writesSheetsThenTheirAnswers_data()
     {
         QTest::addColumn<QStringList>("settings");
@@ -123,7 +136,7 @@ private slots:
             const QString page = pdf_reader::PageText(path, sheet);
             QStringList problems;
             for (const std::string& problem : expected[static_cast<std::size_t>(sheet - 1)])
-                problems.append(QString::fromStdString(problem));
+                problems.append(Printed(problem));
             QCOMPARE(Problems(pdf_reader::Words(page)), problems);
             for (const char* caption : { "姓名", "日期", "用时", "得分" })
                 QVERIFY2(page.contains(QString::fromUtf8(caption)), caption);
@@ -142,8 +155,10 @@ private slots:
                     continue;
                 std::string answer = "—"; // a divisor of 0: no answer to write
                 try {
+                    QString problem = words[i];
+                    problem.replace(u'×', u'*').replace(u'÷', u'/');
                     numora::EvaluateProblem(
-                        words[i].toStdString(), answer, decimalSeparator.toStdString());
+                        problem.toStdString(), answer, decimalSeparator.toStdString());
                 } catch (const numora::Error&) { }
                 QCOMPARE(words[i + 1], QString::fromStdString(answer));
                 if (words[i + 1].contains(decimalSeparator))
@@ -239,15 +254,49 @@ private slots:
             << 1;
         QTest::newRow("minimum one above maximum") << QStringList { "--worksheet", "%1", "--min",
             "31" } << "Division by zero.\n" << 1;
+        // A design is read whole before anything is composed or written.
+        QTest::newRow("design with an unknown field")
+            << QStringList { "--worksheet", "%1", "--design", "%2/unknown.json" }
+            << "%2/unknown.json: section 1, colour: is not a field of the design format\n"
+            << 2;
+        QTest::newRow("design not JSON")
+            << QStringList { "--worksheet", "%1", "--design", "%2/broken.json" }
+            << "%2/broken.json: not JSON: line 2, column 1: unterminated object\n"
+            << 2;
+        QTest::newRow("design file missing")
+            << QStringList { "--worksheet", "%1", "--design", "%2/missing.json" }
+            << "Cannot read '%2/missing.json': No such file or directory\n"
+            << 2;
+        QTest::newRow("no such preset")
+            << QStringList { "--worksheet", "%1", "--preset", "三年级" }
+            << "No preset is called 三年级; the presets are: " + PresetNames() + "\n"
+            << 2;
+        QTest::newRow("preset and design") << QStringList { "--worksheet", "%1", "--preset",
+            "表内乘法", "--design", "%2/unknown.json" }
+                                           << "Give --preset or --design, not both.\n" + Usage << 2;
+        QTest::newRow("window's settings with a preset")
+            << QStringList { "--worksheet", "%1", "--preset", "表内乘法", "--all-operations" }
+            << "--all-operations sets the sheets of 30 problems: a preset or a design sets its "
+               "own problems.\n"
+                + Usage
+            << 2;
+        QTest::newRow("design allowing too few problems")
+            << QStringList { "--worksheet", "%1", "--design", "%2/too-few.json" }
+            << "Section 1 allows 1 different problem, fewer than the 20 each sheet needs.\n"
+            << 1;
+        QTest::newRow("design too full for a page")
+            << QStringList { "--worksheet", "%1", "--design", "%2/too-full.json" }
+            << "Section 1: 40 problems do not fit on an A4 page; at most 30 fit.\n"
+            << 1;
         QTest::newRow("folder that does not exist")
             << QStringList { "--worksheet", "%1/missing/sheets.pdf" }
             << "Cannot write '%1/missing/sheets.pdf': No such file or directory.\n"
             << 1;
     }
 
-    // A bad command line says what is wrong on standard error, writes no file (run from the
-    // file's folder, not even one named after an argument) and leaves a file that was there
-    // before as it was.
+    // A bad command line or design says what is wrong on standard error, writes no file (run
+    // from the file's folder, not even one named after an argument) and leaves a file that was
+    // there before as it was.
     void refusesBadCommandLines()
     {
         QFETCH(QStringList, arguments);
@@ -256,8 +305,9 @@ private slots:
         QTemporaryDir folder;
         const QString path = folder.filePath(QStringLiteral("sheets.pdf"));
         for (QString& argument : arguments)
-            argument.replace(QStringLiteral("%1"), path);
-        message.replace(QStringLiteral("%1"), path);
+            argument.replace(QStringLiteral("%1"), path)
+                .replace(QStringLiteral("%2"), m_designs.path());
+        message.replace(QStringLiteral("%1"), path).replace(QStringLiteral("%2"), m_designs.path());
 
         Run run = RunNumora(arguments, folder.path());
         QCOMPARE(run.error, message);

@@ -1,0 +1,79 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "core/worksheet_design.h"
+#include "core/worksheet_problem.h"
+#include "core/worksheet_step.h"
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+namespace numora::worksheet {
+
+class WorksheetRandom;
+
+/// The chains of three terms that a section allows. A chain is its two steps: the one × or ÷
+/// binds first (x ± y×z), otherwise the left one (x×y±z, x±y±z). Chains are different when they
+/// are written differently; every division in a chain is exact, so remainder "some" allows no
+/// chain with ÷.
+///
+/// When the first steps to look at are few enough (Budget) and their last operands quick enough
+/// to count (WorkBudget), every allowed first step is listed with the count of its last
+/// operands: the chains are numbered and drawn uniformly, and size() is exact. Otherwise size()
+/// is the count over the first steps looked at within WorkBudget (a lower bound), and chains are
+/// built step by step with tryDraw().
+class ChainSpace
+{
+public:
+    static constexpr std::uint64_t Budget = 1 << 18;
+    static constexpr std::uint64_t CandidateWork = 64;
+    static constexpr std::uint64_t WorkBudget = Budget * CandidateWork * 2;
+
+    /// `section` has three terms and passed the engine's checks.
+    explicit ChainSpace(const Section& section);
+
+    bool isExact() const { return m_exact; }
+    std::uint64_t size() const { return m_size; }
+
+    /// The chain numbered `index` (exact spaces only); `random` chooses the blank's place.
+    Problem problemAt(std::uint64_t index, WorksheetRandom& random) const;
+
+    /// One bounded attempt at building an allowed chain: each operand drawn among those that keep
+    /// the steps so far allowed; none when a step has no allowed operand.
+    std::optional<Problem> tryDraw(WorksheetRandom& random) const;
+
+private:
+    struct Shape
+    {
+        Operation first = Operation::Add;
+        Operation second = Operation::Add;
+        bool secondBindsFirst = false; // x ± y×z: the inner step is the second one
+        StepRules inner;
+        Range innerLeft;
+        StepRules outer;
+    };
+    struct Entry
+    {
+        std::uint32_t shape = 0;
+        std::int64_t left = 0;
+        std::int64_t right = 0;
+        std::int64_t value = 0;
+        bool avoidFreeZero = false;
+        std::uint64_t end = 0; // chains numbered before the next entry
+    };
+
+    std::optional<Entry> entryFor(std::uint32_t shape, std::int64_t left, std::int64_t right) const;
+    std::uint64_t lastOperands(const Entry& entry) const;
+    Problem chainOf(const Entry& entry, std::int64_t free, WorksheetRandom& random) const;
+    StepRules outerRules(const Entry& entry) const;
+
+    ProblemKind m_kind;
+    std::int32_t m_step;
+    std::vector<Shape> m_shapes;
+    std::vector<Entry> m_entries;
+    std::uint64_t m_size = 0;
+    bool m_exact = true;
+};
+
+} // namespace numora::worksheet

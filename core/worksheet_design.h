@@ -1,0 +1,76 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace numora::worksheet {
+
+/// How a problem is set: "12+5=", a blank to fill ("3+（ ）=7"), or written in columns (竖式).
+enum class ProblemKind { Result, Blank, Vertical };
+
+/// The four operations, written + - × ÷.
+enum class Operation { Add, Subtract, Multiply, Divide };
+
+/// Whether the written columns of an addition may carry (or of a subtraction may borrow):
+/// either way, never, or at least one column.
+enum class ColumnRule { Any, None, Some };
+
+/// Whether a division leaves a remainder: never, always (at least 1), or either way.
+enum class RemainderRule { None, Some, Any };
+
+/// Whole numbers from min to max, both included.
+struct Range
+{
+    std::int32_t min = 0;
+    std::int32_t max = 9999;
+
+    friend bool operator==(const Range&, const Range&) = default;
+};
+
+/// One part of a sheet: what its problems are and how many of them each sheet holds.
+///
+/// In a chain of three terms every rule holds for each step, intermediate values included:
+/// carry "some" asks every addition step to carry (borrow "some" every subtraction step to
+/// borrow), and a step such as 8-8 inside 5+3-8 counts as trivial. A division inside a chain is
+/// always exact, so remainder "some" allows no chain with ÷. A problem of the blank kind always
+/// has a blank with exactly one answer: 0×0, or 3÷（ ）=0……3, are never set as blanks.
+struct Section
+{
+    ProblemKind kind = ProblemKind::Result;
+    /// Each problem (with three terms: each step) takes one of these.
+    std::vector<Operation> operations { Operation::Add };
+    /// 2, or 3 for chains (× and ÷ bind first, no brackets).
+    int terms = 2;
+    /// One range for every operand, or one per operand; for ÷ the first is the dividend's.
+    std::vector<Range> operands { Range {} };
+    /// Every operand is a multiple of it.
+    std::int32_t step = 1;
+    /// The answer and every intermediate result lie in it; for ÷ it bounds the quotient.
+    Range result { 0, 9999 };
+    ColumnRule carry = ColumnRule::Any;
+    ColumnRule borrow = ColumnRule::Any;
+    RemainderRule remainder = RemainderRule::None;
+    /// Leaves out +0, -0, ×0, ×1, ÷1 and a-a.
+    bool avoidTrivial = false;
+    /// Problems of this section on each sheet, 1 to 100.
+    int count = 20;
+    /// Printed above the section, UTF-8; may be empty.
+    std::string heading;
+
+    friend bool operator==(const Section&, const Section&) = default;
+};
+
+/// A worksheet: its title, its columns and its sections, printed in order on every sheet.
+struct Design
+{
+    std::string title = "口算练习";
+    /// 0: the layout chooses; otherwise 1 to 6.
+    int columns = 0;
+    std::vector<Section> sections;
+
+    friend bool operator==(const Design&, const Design&) = default;
+};
+
+} // namespace numora::worksheet

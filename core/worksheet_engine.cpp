@@ -1,0 +1,209 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "core/worksheet_engine.h"
+
+#include "core/error.h"
+#include "core/worksheet_chain_space.h"
+#include "core/worksheet_pair_space.h"
+#include "core/worksheet_random.h"
+
+#include <algorithm>
+#include <memory>
+#include <set>
+
+namespace numora::worksheet {
+
+namespace {
+
+constexpr std::int32_t LargestOperand = 9999;
+constexpr int LargestCount = 100;
+constexpr int LargestColumns = 6;
+// Attempts at a chain too wide to list, for each chain a sheet needs.
+constexpr int ChainAttempts = 256;
+
+std::string SectionName(const Section& section, std::size_t index)
+{
+    std::string name = "Section " + std::to_string(index + 1);
+    if (!section.heading.empty())
+        name += " (" + section.heading + ")";
+    return name;
+}
+
+void CheckRange(const Range& range, const std::string& where, const char* field)
+{
+    if (range.min < 0 || range.max > LargestOperand || range.min > range.max)
+        throw Error(
+            where + ": " + field + " must be whole numbers from 0 to 9999, the smaller first");
+}
+
+void CheckSection(const Section& section, const std::string& where)
+{
+    if (section.terms != 2 && section.terms != 3)
+        throw Error(where + ": terms must be 2 or 3");
+    if (section.operations.empty())
+        throw Error(where + ": operations must name at least one operation");
+    if (section.operands.size() != 1 && section.operands.size() != std::size_t(section.terms))
+        throw Error(where + ": operands must give one range, or one for each of the "
+            + std::to_string(section.terms) + " operands");
+    for (const Range& range : section.operands)
+        CheckRange(range, where, "operands");
+    if (section.step < 1 || section.step > LargestOperand)
+        throw Error(where + ": step must be a whole number from 1 to 9999");
+    if (section.result.min < 0 || section.result.max < section.result.min)
+        throw Error(where + ": result must be whole numbers from 0 up, the smaller first");
+    if (section.count < 1 || section.count > LargestCount)
+        throw Error(where + ": count must be from 1 to 100");
+}
+
+// One section's problems, numbered or built step by step.
+struct SectionSpace
+{
+    std::unique_ptr<PairSpace> pairs;
+    std::unique_ptr<ChainSpace> chains;
+
+    explicit SectionSpace(const Section& section)
+    {
+        if (section.terms == 2)
+            pairs = std::make_unique<PairSpace>(section);
+        else
+            chains = std::make_unique<ChainSpace>(section);
+    }
+    bool isExact() const { return pairs || chains->isExact(); }
+    std::uint64_t size() const { return pairs ? pairs->size() : chains->size(); }
+    Problem problemAt(std::uint64_t index, WorksheetRandom& random) const
+    {
+        return pairs ? pairs->problemAt(index, random) : chains->problemAt(index, random);
+    }
+};
+
+// What makes two problems the same on one sheet: kind, signs and operands, a+b and b+a alike.
+std::vector<std::int64_t> SameProblemKey(const Problem& problem)
+{
+    std::vector<std::int64_t> key { static_cast<std::int64_t>(problem.kind) };
+    for (Operation operation : problem.operations)
+        key.push_back(static_cast<std::int64_t>(operation));
+    std::vector<std::int64_t> operands = problem.operands;
+    const Operation first = problem.operations.front();
+    if (operands.size() == 2 && (first == Operation::Add || first == Operation::Multiply))
+        std::sort(operands.begin(), operands.end());
+    key.insert(key.end(), operands.begin(), operands.end());
+    return key;
+}
+
+bool ShareAnOperation(const Section& a, const Section& b)
+{
+    return std::any_of(a.operations.begin(), a.operations.end(), [&](Operation operation) {
+        return std::find(b.operations.begin(), b.operations.end(), operation) != b.operations.end();
+    });
+}
+
+// Sections that can hold the same problems: the same kind, terms and at least one operation.
+bool CanOverlap(const Section& a, const Section& b)
+{
+    return a.kind == b.kind && a.terms == b.terms && ShareAnOperation(a, b);
+}
+
+// The n-th number (from 0) not yet in `used` (sorted), which then takes it.
+std::uint64_t TakeUnused(std::vector<std::uint64_t>& used, std::uint64_t n)
+{
+    for (std::uint64_t taken : used) {
+        if (taken <= n)
+            ++n;
+        else
+            break;
+    }
+    used.insert(std::upper_bound(used.begin(), used.end(), n), n);
+    return n;
+}
+
+std::vector<Problem> ComposeSection(const Section& section, const std::string& name,
+    const SectionSpace& space, std::set<std::vector<std::int64_t>>& onSheet,
+    WorksheetRandom& random)
+{
+    std::vector<Problem> problems;
+    if (space.isExact()) {
+        // Drawing without replacement: each draw is uniform over the problems not yet drawn.
+        // A problem another section already put on the sheet uses up its number; the checks
+        // before composing leave enough numbers for that.
+        std::vector<std::uint64_t> used;
+        while (int(problems.size()) < section.count && used.size() < space.size()) {
+            const std::uint64_t index = TakeUnused(used, random.below(space.size() - used.size()));
+            Problem problem = space.problemAt(index, random);
+            if (onSheet.insert(SameProblemKey(problem)).second)
+                problems.push_back(std::move(problem));
+        }
+    } else {
+        for (int attempt = 0;
+             attempt < section.count * ChainAttempts && int(problems.size()) < section.count;
+             ++attempt) {
+            std::optional<Problem> problem = space.chains->tryDraw(random);
+            if (problem && onSheet.insert(SameProblemKey(*problem)).second)
+                problems.push_back(std::move(*problem));
+        }
+    }
+    if (int(problems.size()) < section.count)
+        throw Error(name + ": found only " + std::to_string(problems.size())
+            + " different problems for a sheet that needs " + std::to_string(section.count));
+    return problems;
+}
+
+} // namespace
+
+std::uint64_t CountDifferentProblems(const Section& section)
+{
+    CheckSection(section, "Section");
+    return SectionSpace(section).size();
+}
+
+std::vector<ComposedSheet> ComposeWorksheets(const Design& design, int sheets, std::uint64_t seed)
+{
+    if (sheets < 1)
+        throw Error("The number of sheets must be at least 1");
+    if (design.columns < 0 || design.columns > LargestColumns)
+        throw Error("columns must be from 1 to 6");
+    if (design.sections.empty())
+        throw Error("The design has no sections");
+    std::vector<std::string> names;
+    std::vector<SectionSpace> spaces;
+    for (std::size_t i = 0; i < design.sections.size(); ++i) {
+        const Section& section = design.sections[i];
+        names.push_back(SectionName(section, i));
+        CheckSection(section, names.back());
+        spaces.emplace_back(section);
+    }
+    for (std::size_t i = 0; i < design.sections.size(); ++i) {
+        const Section& section = design.sections[i];
+        if (!spaces[i].isExact())
+            continue; // a chain section too wide to count: its bounded draws will tell
+        const std::uint64_t allowed = spaces[i].size();
+        const std::string allows = " allows " + std::to_string(allowed) + " different problem"
+            + (allowed == 1 ? "" : "s");
+        if (allowed < std::uint64_t(section.count))
+            throw Error(names[i] + allows + ", fewer than the " + std::to_string(section.count)
+                + " each sheet needs");
+        // Earlier sections of the same kind may take some of this one's problems first.
+        std::uint64_t shared = 0;
+        std::string with;
+        for (std::size_t j = 0; j < i; ++j) {
+            if (CanOverlap(design.sections[j], section)) {
+                shared += std::uint64_t(design.sections[j].count);
+                with += (with.empty() ? "" : ", ") + names[j];
+            }
+        }
+        if (allowed < std::uint64_t(section.count) + shared)
+            throw Error(names[i] + allows + ", fewer than the " + std::to_string(section.count)
+                + " each sheet needs and the " + std::to_string(shared) + " that " + with
+                + " may take from them");
+    }
+
+    WorksheetRandom random(seed);
+    std::vector<ComposedSheet> composed(static_cast<std::size_t>(sheets));
+    for (ComposedSheet& sheet : composed) {
+        std::set<std::vector<std::int64_t>> onSheet;
+        for (std::size_t i = 0; i < design.sections.size(); ++i)
+            sheet.sections.push_back(
+                ComposeSection(design.sections[i], names[i], spaces[i], onSheet, random));
+    }
+    return composed;
+}
+
+} // namespace numora::worksheet

@@ -1,0 +1,345 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "core/error.h"
+#include "core/worksheet_engine.h"
+#include "tests/core/worksheet_rule_checker.h"
+
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <cmath>
+#include <map>
+#include <set>
+
+namespace {
+
+using namespace numora::worksheet;
+using Ops = std::vector<Operation>;
+using Ranges = std::vector<Range>;
+
+constexpr Operation Add = Operation::Add;
+constexpr Operation Sub = Operation::Subtract;
+constexpr Operation Mul = Operation::Multiply;
+constexpr Operation Div = Operation::Divide;
+
+struct SectionCase
+{
+    const char* name;
+    Section section;
+};
+
+Section Make(Ops operations, Ranges operands, Range result = { 0, 9999 }, int terms = 2)
+{
+    Section section;
+    section.operations = std::move(operations);
+    section.operands = std::move(operands);
+    section.result = result;
+    section.terms = terms;
+    return section;
+}
+
+Section With(Section section, auto change)
+{
+    change(section);
+    return section;
+}
+
+const auto CarryNone = [](Section& s) { s.carry = ColumnRule::None; };
+const auto CarrySome = [](Section& s) { s.carry = ColumnRule::Some; };
+const auto BorrowNone = [](Section& s) { s.borrow = ColumnRule::None; };
+const auto BorrowSome = [](Section& s) { s.borrow = ColumnRule::Some; };
+const auto Blank = [](Section& s) { s.kind = ProblemKind::Blank; };
+const auto Vertical = [](Section& s) { s.kind = ProblemKind::Vertical; };
+const auto NoTrivial = [](Section& s) { s.avoidTrivial = true; };
+const auto Step = [](std::int32_t step) { return [step](Section& s) { s.step = step; }; };
+const auto Remainder
+    = [](RemainderRule rule) { return [rule](Section& s) { s.remainder = rule; }; };
+
+// Sections covering each rule, the edges of the ranges, chains and blanks.
+const std::vector<SectionCase> CheckedSections = {
+    { "add within 20, carry none", With(Make({ Add }, { { 0, 20 } }, { 0, 20 }), CarryNone) },
+    { "add within 20, carry some", With(Make({ Add }, { { 0, 20 } }, { 0, 20 }), CarrySome) },
+    { "add four digits, carry none", With(Make({ Add }, { { 0, 9999 } }), CarryNone) },
+    { "add four digits, carry some", With(Make({ Add }, { { 0, 9999 } }), CarrySome) },
+    { "subtract within 100, borrow none", With(Make({ Sub }, { { 0, 100 } }), BorrowNone) },
+    { "subtract within 100, borrow some", With(Make({ Sub }, { { 0, 100 } }), BorrowSome) },
+    { "add and subtract, both some",
+        With(With(Make({ Add, Sub }, { { 10, 99 } }, { 0, 100 }), CarrySome), BorrowSome) },
+    { "tens only", With(Make({ Add, Sub }, { { 0, 90 } }, { 0, 100 }), Step(10)) },
+    { "step 7, carry none", With(With(Make({ Add }, { { 0, 9999 } }), Step(7)), CarryNone) },
+    { "step 3, borrow some", With(With(Make({ Sub }, { { 0, 9999 } }), Step(3)), BorrowSome) },
+    { "step 250, carry some", With(With(Make({ Add }, { { 0, 9999 } }), Step(250)), CarrySome) },
+    { "narrow result", Make({ Add, Sub }, { { 0, 9999 } }, { 5000, 5000 }) },
+    { "operands at the top edge", Make({ Add, Sub, Mul, Div }, { { 9990, 9999 } }) },
+    { "one per operand", Make({ Add, Sub }, { { 20, 29 }, { 0, 9 } }) },
+    { "times table, no trivial", With(Make({ Mul }, { { 0, 9 } }), NoTrivial) },
+    { "two digits times one", Make({ Mul }, { { 10, 99 }, { 2, 9 } }) },
+    { "large products", Make({ Mul }, { { 0, 9999 } }, { 0, 99999999 }) },
+    { "exact division", Make({ Div }, { { 0, 81 }, { 1, 9 } }, { 0, 9 }) },
+    { "division with remainder",
+        With(Make({ Div }, { { 0, 99 }, { 2, 9 } }, { 1, 9 }), Remainder(RemainderRule::Some)) },
+    { "division either way",
+        With(Make({ Div }, { { 0, 9999 }, { 0, 99 } }), Remainder(RemainderRule::Any)) },
+    { "all four, no trivial", With(Make({ Add, Sub, Mul, Div }, { { 0, 20 } }), NoTrivial) },
+    { "blanks, add and subtract", With(Make({ Add, Sub }, { { 0, 20 } }, { 0, 20 }), Blank) },
+    { "blanks with zeros, times and divide", With(Make({ Mul, Div }, { { 0, 9 } }), Blank) },
+    { "blanks, remainders",
+        With(With(Make({ Div }, { { 0, 60 }, { 1, 9 } }), Blank), Remainder(RemainderRule::Any)) },
+    { "vertical three digits", With(Make({ Add, Sub }, { { 100, 999 } }, { 0, 999 }), Vertical) },
+    { "chains, add and subtract",
+        With(With(Make({ Add, Sub }, { { 0, 100 } }, { 0, 100 }, 3), CarrySome), BorrowNone) },
+    { "chains, all four",
+        With(Make({ Add, Sub, Mul, Div }, { { 1, 50 }, { 1, 9 }, { 1, 9 } }, { 0, 100 }, 3),
+            NoTrivial) },
+    { "chains, times and divide with zeros", Make({ Mul, Div }, { { 0, 12 } }, { 0, 200 }, 3) },
+    { "chains, blanks with zeros",
+        With(Make({ Add, Sub, Mul, Div }, { { 0, 6 } }, { 0, 50 }, 3), Blank) },
+    { "chains, tens", With(Make({ Add, Sub }, { { 0, 100 } }, { 0, 100 }, 3), Step(10)) },
+    { "chains of wide operands, narrow result",
+        With(Make({ Add, Sub }, { { 0, 9999 } }, { 0, 30 }, 3), CarrySome) },
+    { "chains too wide to list",
+        With(Make({ Add, Sub }, { { 0, 9999 } }, { 0, 9999 }, 3), CarrySome) },
+};
+
+void PrintTo(const SectionCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class ComposedSection : public testing::TestWithParam<SectionCase>
+{
+};
+
+// Ten thousand problems of each section: every one keeps every rule, and none repeats on its
+// sheet (a+b and b+a being the same).
+TEST_P(ComposedSection, KeepsEveryRuleWithoutRepeats)
+{
+    Section section = GetParam().section;
+    section.count = 100;
+    const std::uint64_t allowed = CountDifferentProblems(section);
+    ASSERT_GT(allowed, 0u);
+    section.count = static_cast<int>(std::min<std::uint64_t>(allowed, 100));
+    const int sheets = (10000 + section.count - 1) / section.count;
+    const auto composed = ComposeWorksheets(Design { "t", 0, { section } }, sheets, 20261215);
+
+    ASSERT_EQ(composed.size(), std::size_t(sheets));
+    int checked = 0;
+    for (const ComposedSheet& sheet : composed) {
+        ASSERT_EQ(sheet.sections.size(), 1u);
+        ASSERT_EQ(sheet.sections[0].size(), std::size_t(section.count));
+        std::set<std::string> seen;
+        for (const Problem& problem : sheet.sections[0]) {
+            const auto violations = RuleViolations(section, problem);
+            ASSERT_TRUE(violations.empty()) << AnswerText(problem) << ": " << violations.front();
+            ASSERT_TRUE(seen.insert(SameProblemKey(problem)).second)
+                << AnswerText(problem) << " twice on one sheet";
+            ++checked;
+        }
+    }
+    EXPECT_GE(checked, 10000);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sections, ComposedSection, testing::ValuesIn(CheckedSections), [](const auto& info) {
+        std::string name = info.param.name;
+        for (char& c : name)
+            c = std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+        return name;
+    });
+
+// The count a section reports is the number of different problems found by trying every operand.
+TEST(CountDifferentProblems, MatchesTryingEveryOperand)
+{
+    const std::vector<SectionCase> small = {
+        { "add within 9", Make({ Add }, { { 0, 9 } }, { 0, 9 }) },
+        { "add carry some", With(Make({ Add }, { { 0, 30 } }, { 0, 40 }), CarrySome) },
+        { "subtract borrow none", With(Make({ Sub }, { { 0, 120 } }), BorrowNone) },
+        { "uneven ranges", Make({ Add, Mul }, { { 3, 12 }, { 0, 7 } }, { 2, 40 }) },
+        { "step 4", With(With(Make({ Add, Sub }, { { 0, 150 } }), Step(4)), CarryNone) },
+        { "divide any",
+            With(Make({ Div }, { { 0, 100 }, { 0, 12 } }), Remainder(RemainderRule::Any)) },
+        { "divide some",
+            With(Make({ Div }, { { 0, 100 }, { 0, 12 } }, { 2, 5 }),
+                Remainder(RemainderRule::Some)) },
+        { "no trivial", With(Make({ Add, Sub, Mul, Div }, { { 0, 15 } }), NoTrivial) },
+        { "blanks", With(Make({ Mul, Div }, { { 0, 10 } }), Blank) },
+        { "blanks with remainders",
+            With(With(Make({ Div }, { { 0, 40 }, { 0, 9 } }), Blank),
+                Remainder(RemainderRule::Any)) },
+        { "chains of tens", With(Make({ Add, Sub }, { { 0, 100 } }, { 0, 100 }, 3), Step(10)) },
+        { "chains", With(Make({ Add, Sub, Mul, Div }, { { 0, 12 } }, { 0, 30 }, 3), CarrySome) },
+        { "chains of blanks", With(Make({ Mul, Div, Sub }, { { 0, 8 } }, { 0, 40 }, 3), Blank) },
+        { "chains with remainder some",
+            With(Make({ Add, Div }, { { 0, 10 } }, { 0, 20 }, 3), Remainder(RemainderRule::Some)) },
+    };
+    for (const SectionCase& c : small)
+        EXPECT_EQ(CountDifferentProblems(c.section), ListAllowedProblems(c.section).size())
+            << c.name;
+}
+
+// A section that allows fewer problems than a sheet needs is refused before anything is
+// composed, naming the section and the number it allows.
+TEST(ComposeWorksheets, RefusesTooFewProblems)
+{
+    struct Refusal
+    {
+        Design design;
+        const char* message;
+    };
+    Section oneToFour = With(Make({ Add }, { { 1, 4 } }), CarrySome);
+    oneToFour.heading = "一、口算";
+    Section oneToFive = With(Make({ Add }, { { 1, 5 } }), CarrySome); // 5+5 alone carries
+    Section smallSum = Make({ Add }, { { 0, 9 } }, { 0, 9 }); // 30 problems
+    smallSum.count = 20;
+    const std::vector<Refusal> refusals = {
+        { { "t", 0, { oneToFour } },
+            "Section 1 (一、口算) allows 0 different problems, fewer than the 20 each sheet "
+            "needs" },
+        { { "t", 0, { smallSum, oneToFive } },
+            "Section 2 allows 1 different problem, fewer than the 20 each sheet needs" },
+        { { "t", 0, { smallSum, smallSum } },
+            "Section 2 allows 30 different problems, fewer than the 20 each sheet needs and "
+            "the 20 that Section 1 may take from them" },
+        { { "t", 0,
+              { With(Make({ Div }, { { 0, 99 }, { 1, 1 } }), Remainder(RemainderRule::Some)) } },
+            "Section 1 allows 0 different problems, fewer than the 20 each sheet needs" },
+    };
+    for (const Refusal& refusal : refusals) {
+        try {
+            ComposeWorksheets(refusal.design, 1, 1);
+            ADD_FAILURE() << "accepted: " << refusal.message;
+        } catch (const numora::Error& error) {
+            EXPECT_STREQ(error.what(), refusal.message);
+        }
+    }
+}
+
+// Designs the engine cannot read as rules are refused with the field named.
+TEST(ComposeWorksheets, RefusesMalformedSections)
+{
+    const std::vector<std::pair<Section, std::string>> malformed = {
+        { With(Make({ Add }, { { 0, 9 } }), [](Section& s) { s.terms = 4; }), "terms" },
+        { Make({}, { { 0, 9 } }), "operations" },
+        { Make({ Add }, { { 0, 9 }, { 0, 9 }, { 0, 9 } }), "operands" },
+        { Make({ Add }, { { 5, 4 } }), "operands" },
+        { Make({ Add }, { { 0, 10000 } }), "operands" },
+        { With(Make({ Add }, { { 0, 9 } }), Step(0)), "step" },
+        { Make({ Add }, { { 0, 9 } }, { -1, 9 }), "result" },
+        { With(Make({ Add }, { { 0, 9 } }), [](Section& s) { s.count = 101; }), "count" },
+    };
+    for (const auto& [section, field] : malformed) {
+        try {
+            ComposeWorksheets(Design { "t", 0, { section } }, 1, 1);
+            ADD_FAILURE() << "accepted a bad " << field;
+        } catch (const numora::Error& error) {
+            EXPECT_NE(std::string(error.what()).find(field), std::string::npos) << error.what();
+        }
+    }
+}
+
+// In a section whose problems can be listed, every allowed problem is drawn and all equally often:
+// a chi-square test with a fixed seed, so the outcome never changes.
+TEST(ComposeWorksheets, DrawsEveryAllowedProblemEquallyOften)
+{
+    Section section = Make({ Add, Mul }, { { 0, 4 }, { 0, 6 } }, { 0, 9 });
+    section.count = 1;
+    const std::vector<Problem> allowed = ListAllowedProblems(section);
+    const int perProblem = 400;
+    const int sheets = static_cast<int>(allowed.size()) * perProblem;
+    std::map<std::string, int> drawn;
+    for (const ComposedSheet& sheet : ComposeWorksheets(Design { "t", 0, { section } }, sheets, 7))
+        ++drawn[SameProblemKey(sheet.sections[0][0])];
+
+    ASSERT_EQ(drawn.size(), allowed.size());
+    double chiSquare = 0;
+    for (const Problem& problem : allowed) {
+        const double difference = drawn[SameProblemKey(problem)] - perProblem;
+        chiSquare += difference * difference / perProblem;
+    }
+    // The 0.1 % point of chi-square for the degrees of freedom here (about 50) is below 90.
+    const double degrees = static_cast<double>(allowed.size() - 1);
+    EXPECT_LT(chiSquare, degrees + 5 * std::sqrt(2 * degrees)) << allowed.size() << " problems";
+}
+
+// A sheet never holds the same problem twice, even across sections of the same kind.
+TEST(ComposeWorksheets, KeepsSectionsOfOneSheetApart)
+{
+    Section sums = Make({ Add }, { { 0, 9 } }, { 0, 9 }); // 30 problems
+    sums.count = 15;
+    for (const ComposedSheet& sheet :
+        ComposeWorksheets(Design { "t", 0, { sums, sums } }, 200, 3)) {
+        std::set<std::string> seen;
+        for (const auto& problems : sheet.sections) {
+            for (const Problem& problem : problems)
+                ASSERT_TRUE(seen.insert(SameProblemKey(problem)).second) << AnswerText(problem);
+        }
+    }
+}
+
+// The same design and seed give the same sheets; another seed gives others.
+TEST(ComposeWorksheets, SameSeedSameSheets)
+{
+    Design design { "t", 0,
+        { Make({ Add, Sub }, { { 0, 100 } }), With(Make({ Mul, Div }, { { 1, 9 } }), Blank),
+            Make({ Add, Sub, Mul }, { { 0, 9999 } }, { 0, 9999 }, 3) } };
+    const auto text = [](const std::vector<ComposedSheet>& sheets) {
+        std::string all;
+        for (const auto& sheet : sheets)
+            for (const auto& section : sheet.sections)
+                for (const auto& problem : section)
+                    all += AnswerText(problem) + " ";
+        return all;
+    };
+    const std::string first = text(ComposeWorksheets(design, 3, 42));
+    EXPECT_EQ(text(ComposeWorksheets(design, 3, 42)), first);
+    EXPECT_NE(text(ComposeWorksheets(design, 3, 43)), first);
+}
+
+// The draws are fully specified (no standard-library distribution), so a seed gives these
+// problems with every compiler and on every platform the tests run on.
+TEST(ComposeWorksheets, GivesTheSameSheetsEverywhere)
+{
+    Section sums = With(Make({ Add, Sub }, { { 0, 100 } }), CarrySome);
+    sums.count = 4;
+    Section blanks = With(Make({ Mul, Div }, { { 1, 9 } }), Blank);
+    blanks.count = 3;
+    Section chains = Make({ Add, Sub, Mul, Div }, { { 1, 50 }, { 1, 9 }, { 1, 9 } }, { 0, 100 }, 3);
+    chains.count = 3;
+    Section remainders
+        = With(Make({ Div }, { { 0, 99 }, { 2, 9 } }), Remainder(RemainderRule::Some));
+    remainders.count = 2;
+    std::string text;
+    const auto sheets
+        = ComposeWorksheets(Design { "t", 0, { sums, blanks, chains, remainders } }, 1, 2026);
+    for (const auto& section : sheets[0].sections)
+        for (const auto& problem : section)
+            text += AnswerText(problem) + " ";
+    EXPECT_EQ(text,
+        "93-7=86 55+91=146 92+27=119 91-91=0 （9）×5=45 （5）×3=15 7×（2）=14 19+4-7=16 "
+        "28+3×6=46 33+1×5=38 93÷6=15……3 70÷9=7……7 ");
+}
+
+// Problems as printed and as on the answer page.
+TEST(ProblemText, WritesSignsBlanksAndRemainders)
+{
+    struct Written
+    {
+        Problem problem;
+        const char* sheet;
+        const char* answers;
+    };
+    const std::vector<Written> table = {
+        { { ProblemKind::Result, { 12, 5 }, { Add }, 17, 0, -1 }, "12+5=", "12+5=17" },
+        { { ProblemKind::Blank, { 3, 4 }, { Add }, 7, 0, 1 }, "3+（ ）=7", "3+（4）=7" },
+        { { ProblemKind::Blank, { 3, 4 }, { Add }, 7, 0, 0 }, "（ ）+4=7", "（3）+4=7" },
+        { { ProblemKind::Result, { 29, 4 }, { Div }, 7, 1, -1 }, "29÷4=", "29÷4=7……1" },
+        { { ProblemKind::Blank, { 29, 4 }, { Div }, 7, 1, 0 }, "（ ）÷4=7……1", "（29）÷4=7……1" },
+        { { ProblemKind::Vertical, { 3, 4, 2 }, { Mul, Div }, 6, 0, -1 }, "3×4÷2=", "3×4÷2=6" },
+        { { ProblemKind::Result, { 20, 3, 4 }, { Sub, Mul }, 8, 0, -1 }, "20-3×4=", "20-3×4=8" },
+    };
+    for (const Written& written : table) {
+        EXPECT_EQ(ProblemText(written.problem), written.sheet);
+        EXPECT_EQ(AnswerText(written.problem), written.answers);
+    }
+}
+
+} // namespace

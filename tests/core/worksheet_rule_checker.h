@@ -1,0 +1,23 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "core/worksheet_design.h"
+#include "core/worksheet_problem.h"
+
+#include <string>
+#include <vector>
+
+// A checker of composed problems written from the rules of a section alone, sharing no code
+// with the generator: its own evaluation (× and ÷ before + and -), its own written columns.
+
+/// Every rule of `section` that `problem` breaks, in words; empty when it keeps them all.
+std::vector<std::string> RuleViolations(
+    const numora::worksheet::Section& section, const numora::worksheet::Problem& problem);
+
+/// The problem as a teacher compares two: signs and operands, a+b the same as b+a.
+std::string SameProblemKey(const numora::worksheet::Problem& problem);
+
+/// Every problem (without answer or blank) that `section` allows, by trying every operand;
+/// for small sections only. One entry for a+b and b+a.
+std::vector<numora::worksheet::Problem> ListAllowedProblems(
+    const numora::worksheet::Section& section);

@@ -1,0 +1,151 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "core/worksheet_engine.h"
+#include "tests/worksheet/pdf_reader.h"
+#include "tests/worksheet/run_numora.h"
+#include "worksheet/design_command.h"
+#include "worksheet/worksheet_presets.h"
+
+#include <QFile>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+using namespace numora::worksheet;
+using run_numora::Run;
+using run_numora::RunNumora;
+
+// A page's text without any space: a blank's room reads back as spaces of some kind.
+QString Compact(QString text)
+{
+    static const QRegularExpression space(QStringLiteral("\\s+"));
+    return text.remove(space);
+}
+
+} // namespace
+
+class TestDesignCommand : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_folder;
+
+private slots:
+    void writesDesignedSheets_data()
+    {
+        QTest::addColumn<QStringList>("design");
+        QTest::addColumn<int>("sheets");
+        QTest::addColumn<bool>("answers");
+        QTest::newRow("preset with remainders")
+            << QStringList { "--preset", "有余数除法" } << 2 << true;
+        QTest::newRow("mixed design")
+            << QStringList { "--design", NUMORA_MIXED_DESIGN } << 2 << true;
+        QTest::newRow("preset without answers")
+            << QStringList { "--preset", "20以内退位减法", "--no-answers" } << 3 << false;
+    }
+
+    // Each sheet shows its problems as set, signs × and ÷, blanks open, 竖式 operands in place;
+    // its answer page, every problem with its answer filled in, remainders included. The same
+    // design and seed give the same sheets.
+    void writesDesignedSheets()
+    {
+        QFETCH(QStringList, design);
+        QFETCH(int, sheets);
+        QFETCH(bool, answers);
+        const QString path = m_folder.filePath(QStringLiteral("sheets.pdf"));
+        const Run run = RunNumora(
+            QStringList { "--worksheet", path, "--pages", QString::number(sheets), "--seed", "11" }
+            + design);
+        QCOMPARE(run.error, QString());
+        QCOMPARE(run.exitCode, 0);
+        QCOMPARE(pdf_reader::PageCount(path), answers ? 2 * sheets : sheets);
+
+        const Design used
+            = design[0] == u"--preset" ? PresetDesign(design[1]) : DesignFromFile(design[1]);
+        const auto composed = ComposeWorksheets(used, sheets, 11);
+        for (int sheet = 0; sheet < sheets; ++sheet) {
+            const QString page = Compact(pdf_reader::PageText(path, sheet + 1));
+            QVERIFY2(page.startsWith(QString::fromStdString(used.title)), qPrintable(page));
+            const QStringList words = pdf_reader::Words(pdf_reader::PageText(path, sheet + 1));
+            const QStringList answerWords = answers
+                ? pdf_reader::Words(pdf_reader::PageText(path, sheets + sheet + 1))
+                : QStringList();
+            for (const auto& section : composed[static_cast<std::size_t>(sheet)].sections) {
+                for (const Problem& problem : section) {
+                    const QString text = QString::fromStdString(ProblemText(problem));
+                    if (problem.kind != ProblemKind::Vertical)
+                        QVERIFY2(page.contains(Compact(text)), qPrintable(text));
+                    else
+                        for (const std::int64_t operand : problem.operands)
+                            QVERIFY(words.contains(QString::number(operand)));
+                    if (answers) {
+                        const QString answer = QString::fromStdString(AnswerText(problem));
+                        QVERIFY2(answerWords.contains(answer), qPrintable(answer));
+                    }
+                }
+            }
+        }
+        QVERIFY(!pdf_reader::PageText(path, 1).contains(QStringLiteral("……")));
+    }
+
+    // The README shows the mixed design that the sheets above are made from.
+    void readmeShowsTheMixedDesign()
+    {
+        QFile readme(QStringLiteral(NUMORA_README));
+        QFile design(QStringLiteral(NUMORA_MIXED_DESIGN));
+        QVERIFY(readme.open(QIODevice::ReadOnly) && design.open(QIODevice::ReadOnly));
+        QVERIFY(readme.readAll().contains("```json\n" + design.readAll() + "```\n"));
+    }
+
+    // One line per preset: its name, then what it practises.
+    void listsThePresets()
+    {
+        const Run run = RunNumora({ "--list-presets" });
+        QCOMPARE(run.exitCode, 0);
+        QCOMPARE(run.error, QString());
+        const QStringList lines = run.out.split(u'\n', Qt::SkipEmptyParts);
+        QCOMPARE(lines.size(), qsizetype(Presets().size()));
+        for (std::size_t i = 0; i < Presets().size(); ++i) {
+            const QString& line = lines[static_cast<qsizetype>(i)];
+            QVERIFY2(line.startsWith(Presets()[i].name + u' '), qPrintable(line));
+            QVERIFY2(line.endsWith(u' ' + Presets()[i].description), qPrintable(line));
+        }
+    }
+
+    void showsThePresetItUses_data()
+    {
+        QTest::addColumn<QString>("preset");
+        for (const Preset& preset : Presets())
+            QTest::newRow(qPrintable(preset.name)) << preset.name;
+    }
+
+    // The design that --show-preset prints, saved and given with --design, makes exactly the
+    // sheets that the preset makes.
+    void showsThePresetItUses()
+    {
+        QFETCH(QString, preset);
+        const Run shown = RunNumora({ "--show-preset", preset });
+        QCOMPARE(shown.exitCode, 0);
+        QCOMPARE(shown.outBytes, PresetDesignText(preset));
+        QFile saved(m_folder.filePath(QStringLiteral("saved.json")));
+        QVERIFY(saved.open(QIODevice::WriteOnly));
+        saved.write(shown.outBytes);
+        saved.close();
+
+        const QString fromPreset = m_folder.filePath(QStringLiteral("preset.pdf"));
+        const QString fromFile = m_folder.filePath(QStringLiteral("file.pdf"));
+        QCOMPARE(
+            RunNumora({ "--worksheet", fromPreset, "--preset", preset, "--seed", "3" }).exitCode,
+            0);
+        QCOMPARE(RunNumora({ "--worksheet", fromFile, "--design", saved.fileName(), "--seed", "3" })
+                     .exitCode,
+            0);
+        for (int page = 1; page <= 2; ++page)
+            QCOMPARE(pdf_reader::PageText(fromFile, page), pdf_reader::PageText(fromPreset, page));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestDesignCommand)
+#include "tst_design_command.moc"

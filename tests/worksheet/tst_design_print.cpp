@@ -1,0 +1,270 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "core/error.h"
+#include "tests/worksheet/pdf_reader.h"
+#include "worksheet/design_command.h"
+#include "worksheet/design_pages.h"
+#include "worksheet/worksheet_file.h"
+#include "worksheet/worksheet_presets.h"
+
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+using namespace numora::worksheet;
+
+constexpr Operation Add = Operation::Add;
+constexpr Operation Subtract = Operation::Subtract;
+constexpr Operation Multiply = Operation::Multiply;
+constexpr Operation Divide = Operation::Divide;
+
+Problem Made(ProblemKind kind, std::vector<std::int64_t> operands,
+    std::vector<Operation> operations, std::int64_t answer, std::int64_t remainder = 0,
+    int blank = -1)
+{
+    return { kind, std::move(operands), std::move(operations), answer, remainder, blank };
+}
+
+Section Heading(ProblemKind kind, int count, const char* heading)
+{
+    Section section;
+    section.kind = kind;
+    section.count = count;
+    section.heading = heading;
+    return section;
+}
+
+// A mixed sheet: 口算 with all four signs, blanks on either side, and 竖式 of each form.
+struct MixedSheet
+{
+    Design design;
+    ComposedSheet sheet;
+
+    MixedSheet()
+    {
+        design.title = "三年级口算";
+        const auto result = ProblemKind::Result;
+        const auto blank = ProblemKind::Blank;
+        const auto vertical = ProblemKind::Vertical;
+        sheet.sections = {
+            { Made(result, { 12, 5 }, { Add }, 17), Made(result, { 15, 7 }, { Subtract }, 8),
+                Made(result, { 6, 7 }, { Multiply }, 42), Made(result, { 29, 4 }, { Divide }, 7, 1),
+                Made(result, { 35, 27, 18 }, { Add, Subtract }, 44) },
+            { Made(blank, { 3, 4 }, { Add }, 7, 0, 1),
+                Made(blank, { 9, 4 }, { Subtract }, 5, 0, 0) },
+            { Made(vertical, { 305, 78 }, { Add }, 383),
+                Made(vertical, { 12, 34 }, { Multiply }, 408),
+                Made(vertical, { 96, 7 }, { Divide }, 13, 5),
+                Made(vertical, { 120, 45, 9 }, { Subtract, Add }, 84) },
+        };
+        design.sections = { Heading(result, 5, "一、口算"), Heading(blank, 2, "二、填空"),
+            Heading(vertical, 4, "三、竖式") };
+    }
+};
+
+} // namespace
+
+class TestDesignPrint : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_folder { QDir::tempPath() + QStringLiteral("/design-print-XXXXXX") };
+
+    QString write(const Design& design, const std::vector<ComposedSheet>& sheets)
+    {
+        const QString path = m_folder.filePath(QStringLiteral("design.pdf"));
+        WriteWorksheetPdf(path, DesignWorksheetPages(design, sheets));
+        return path;
+    }
+
+private slots:
+    // The sheet reads as set: title, headings in order, the signs as taught, blanks to fill;
+    // the answer page writes every problem across with its answer, remainders included.
+    void printsTheSheetAndItsAnswers()
+    {
+        const MixedSheet mixed;
+        const QString path = write(mixed.design, { mixed.sheet });
+        QCOMPARE(pdf_reader::PageCount(path), 2);
+
+        const QString page = pdf_reader::PageText(path, 1);
+        const QStringList expected { "三年级口算", "第1张", "姓名", "一、口算",
+            "12+5=", "15-7=", "6×7=", "29÷4=", "35+27-18=", "二、填空", "3+（", "）=7", "（",
+            "）-4=5", "三、竖式" };
+        qsizetype at = 0;
+        for (const QString& text : expected) {
+            const qsizetype found = page.indexOf(text, at);
+            QVERIFY2(found >= 0, qPrintable(text + " in\n" + page));
+            at = found + text.size();
+        }
+        QVERIFY2(!page.contains(QStringLiteral("=17")), "no answer on the pupil's page");
+        QVERIFY(!page.contains(QStringLiteral("……")));
+
+        const QStringList answers = pdf_reader::Words(pdf_reader::PageText(path, 2));
+        for (const char* text :
+            { "答案（第1张）", "12+5=17", "15-7=8", "6×7=42", "29÷4=7……1", "35+27-18=44",
+                "3+（4）=7", "（9）-4=5", "305+78=383", "12×34=408", "96÷7=13……5", "120-45+9=84" })
+            QVERIFY2(answers.contains(QString::fromUtf8(text)), text);
+        QVERIFY(!answers.contains(QStringLiteral("姓名")));
+    }
+
+    // A 竖式 stacks its operands right-aligned, so that units stand under units, with its sign
+    // at the left of the last operand; every problem of the page is at one type size.
+    void verticalProblemsStackByPlace()
+    {
+        const MixedSheet mixed;
+        const QString path = write(mixed.design, { mixed.sheet });
+        const QList<pdf_reader::Word> words = pdf_reader::WordBoxes(path, 1);
+        const auto box = [&](const QString& text) {
+            for (const pdf_reader::Word& word : words) {
+                if (word.text == text)
+                    return word.box;
+            }
+            return QRectF();
+        };
+        const QRectF top = box("305");
+        const QRectF bottom = box("78");
+        const QRectF sign = box("+");
+        QVERIFY(!top.isNull() && !bottom.isNull() && !sign.isNull());
+        QVERIFY(bottom.top() > top.center().y());
+        QVERIFY(qAbs(top.right() - bottom.right()) < 0.5);
+        QVERIFY(qAbs(sign.top() - bottom.top()) < 0.5);
+        QVERIFY(sign.right() < bottom.left());
+        QVERIFY(sign.left() <= top.left() + 0.5);
+
+        const qreal height = box("12+5=").height();
+        for (const char* text : { "6×7=", "29÷4=", "305", "78", "120", "45", "9" })
+            QVERIFY2(qAbs(box(QString::fromUtf8(text)).height() - height) < 0.01, text);
+    }
+
+    void sectionsKeepTheirColumns_data()
+    {
+        QTest::addColumn<int>("columns"); // the design's; 0 leaves them to the layout
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<int>("printed"); // problems side by side
+        QTest::newRow("one column") << 1 << int(ProblemKind::Result) << 1;
+        QTest::newRow("five columns") << 5 << int(ProblemKind::Result) << 5;
+        QTest::newRow("口算 by default") << 0 << int(ProblemKind::Result) << 4;
+        QTest::newRow("填空 by default") << 0 << int(ProblemKind::Blank) << 3;
+        QTest::newRow("竖式 by default") << 0 << int(ProblemKind::Vertical) << 3;
+    }
+
+    // A section's problems run left to right across its columns, then on the next row.
+    void sectionsKeepTheirColumns()
+    {
+        QFETCH(int, columns);
+        QFETCH(int, kind);
+        QFETCH(int, printed);
+        Design design;
+        design.columns = columns;
+        design.sections = { Heading(ProblemKind(kind), 12, "") };
+        ComposedSheet sheet { { {} } };
+        for (int i = 0; i < 12; ++i) // 21+1, 22+2, ...: every first number tells its problem
+            sheet.sections[0].push_back(Made(ProblemKind(kind), { 21 + i, 1 + i }, { Add },
+                22 + 2 * i, 0, kind == int(ProblemKind::Blank) ? 1 : -1));
+        const QString path = write(design, { sheet });
+        const QList<pdf_reader::Word> words = pdf_reader::WordBoxes(path, 1);
+        QList<QRectF> boxes;
+        for (int i = 0; i < 12; ++i) {
+            const QString first = QString::number(21 + i);
+            for (const pdf_reader::Word& word : words) {
+                if (word.text == first || word.text.startsWith(first + u'+'))
+                    boxes.append(word.box);
+            }
+        }
+        QCOMPARE(boxes.size(), 12);
+        for (int i = 1; i < 12; ++i) {
+            const QString where = QStringLiteral("problem %1").arg(i + 1);
+            if (i % printed == 0) { // a new row, under the row before
+                QVERIFY2(boxes[i].top() > boxes[i - 1].bottom(), qPrintable(where));
+                QVERIFY2(boxes[i].left() < boxes[i - 1].right(), qPrintable(where));
+            } else { // beside the problem before
+                QVERIFY2(qAbs(boxes[i].top() - boxes[i - 1].top()) < 0.5, qPrintable(where));
+                QVERIFY2(boxes[i].left() > boxes[i - 1].right(), qPrintable(where));
+            }
+        }
+    }
+
+    void everyPresetPrints_data()
+    {
+        QTest::addColumn<QString>("preset");
+        for (const Preset& preset : Presets())
+            QTest::newRow(qPrintable(preset.name)) << preset.name;
+    }
+
+    // Each built-in preset fits its page at a readable size, and its answer page holds every
+    // problem with its answer, as the engine writes it.
+    void everyPresetPrints()
+    {
+        QFETCH(QString, preset);
+        const Design design = PresetDesign(preset);
+        const auto sheets = ComposeWorksheets(design, 2, 20);
+        const QString path = write(design, sheets);
+        QCOMPARE(pdf_reader::PageCount(path), 4);
+        for (int sheet = 0; sheet < 2; ++sheet) {
+            const QString page = pdf_reader::PageText(path, sheet + 1);
+            QVERIFY2(page.startsWith(QString::fromStdString(design.title)), qPrintable(page));
+            const QStringList answers = pdf_reader::Words(pdf_reader::PageText(path, 3 + sheet));
+            for (const auto& section : sheets[static_cast<std::size_t>(sheet)].sections) {
+                for (const Problem& problem : section) {
+                    const QString answer = QString::fromStdString(AnswerText(problem));
+                    QVERIFY2(answers.contains(answer), qPrintable(answer));
+                    if (problem.kind == ProblemKind::Result)
+                        QVERIFY(page.contains(QString::fromStdString(ProblemText(problem))));
+                }
+            }
+        }
+    }
+
+    void refusesWhatDoesNotFit_data()
+    {
+        QTest::addColumn<int>("columns");
+        QTest::addColumn<int>("count");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<int>("fitting"); // a count that the message says fits; 0 for none
+        QTest::newRow("too many rows")
+            << 0 << 100
+            << "Section 3 (三、竖式): 100 problems do not fit on an A4 page below the sections "
+               "before it; at most 12 fit."
+            << 12;
+        QTest::newRow("too many columns")
+            << 6 << 4
+            << "Section 1 (一、口算): its problems are too wide for 6 columns on an A4 page; "
+               "choose fewer columns."
+            << 0;
+    }
+
+    // A sheet that would need type too small to read is refused, naming the section, before
+    // anything is written.
+    void refusesWhatDoesNotFit()
+    {
+        QFETCH(int, columns);
+        QFETCH(int, count);
+        QFETCH(QString, message);
+        QFETCH(int, fitting);
+        const auto withVertical = [columns](int count) {
+            MixedSheet mixed;
+            mixed.design.columns = columns;
+            mixed.design.sections[2].count = count;
+            auto& vertical = mixed.sheet.sections[2];
+            while (static_cast<int>(vertical.size()) < count)
+                vertical.push_back(vertical[vertical.size() % 4]);
+            vertical.resize(static_cast<std::size_t>(count));
+            return mixed;
+        };
+        const MixedSheet tooMany = withVertical(count);
+        try {
+            DesignWorksheetPages(tooMany.design, { tooMany.sheet });
+            QFAIL("not refused");
+        } catch (const numora::Error& refusal) {
+            QCOMPARE(QString::fromUtf8(refusal.what()), message);
+        }
+        if (fitting > 0) {
+            const MixedSheet fits = withVertical(fitting);
+            QCOMPARE(DesignWorksheetPages(fits.design, { fits.sheet }).size(), std::size_t(2));
+        }
+    }
+};
+
+QTEST_MAIN(TestDesignPrint)
+#include "tst_design_print.moc"

@@ -1,0 +1,67 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "worksheet/design_command.h"
+
+#include "core/error.h"
+#include "core/worksheet_engine.h"
+#include "worksheet/design_file.h"
+#include "worksheet/design_pages.h"
+#include "worksheet/worksheet_file.h"
+#include "worksheet/worksheet_presets.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <algorithm>
+
+namespace {
+
+// The width of a text in a terminal's columns: Chinese characters take two.
+qsizetype DisplayWidth(const QString& text)
+{
+    return std::ranges::count_if(text, [](QChar c) { return c.unicode() >= 0x2E80; }) + text.size();
+}
+
+} // namespace
+
+numora::worksheet::Design PresetDesign(const QString& name)
+{
+    return numora::worksheet::ReadDesign(numora::worksheet::PresetDesignText(name));
+}
+
+numora::worksheet::Design DesignFromFile(const QString& path)
+{
+    const QString shown = QDir::toNativeSeparators(path);
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw numora::Error(
+            QStringLiteral("Cannot read '%1': %2").arg(shown, file.errorString()).toStdString());
+    try {
+        return numora::worksheet::ReadDesign(file.readAll());
+    } catch (const numora::Error& mistake) {
+        throw numora::Error(
+            QStringLiteral("%1: %2").arg(shown, QString::fromUtf8(mistake.what())).toStdString());
+    }
+}
+
+QString PresetList()
+{
+    const auto& presets = numora::worksheet::Presets();
+    qsizetype width = 0;
+    for (const auto& preset : presets)
+        width = std::max(width, DisplayWidth(preset.name));
+    QString list;
+    for (const auto& preset : presets)
+        list += preset.name + QString(width - DisplayWidth(preset.name) + 2, u' ')
+            + preset.description + u'\n';
+    return list;
+}
+
+void WriteDesignWorksheet(const QString& path, const numora::worksheet::Design& design, int sheets,
+    std::uint64_t seed, bool withAnswers)
+{
+    const auto composed = numora::worksheet::ComposeWorksheets(design, sheets, seed);
+    std::vector<WorksheetPage> pages = DesignWorksheetPages(design, composed);
+    if (!withAnswers)
+        pages.resize(composed.size());
+    WriteWorksheetPdf(path, pages);
+}

@@ -1,0 +1,101 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "worksheet/design_pages.h"
+
+#include "core/error.h"
+#include "worksheet/design_painter.h"
+
+namespace {
+
+using numora::worksheet::ProblemKind;
+
+QString SectionName(const numora::worksheet::Design& design, std::size_t section)
+{
+    const QString heading = QString::fromStdString(design.sections[section].heading);
+    const QString number = QStringLiteral("Section %1").arg(section + 1);
+    return heading.isEmpty() ? number : QStringLiteral("%1 (%2)").arg(number, heading);
+}
+
+[[noreturn]] void Refuse(
+    const numora::worksheet::Design& design, const design_layout::SectionsRefusal& refusal)
+{
+    const QString name = SectionName(design, refusal.section);
+    const int columns = SectionColumns(design, refusal.section);
+    const QString message = refusal.tooWide
+        ? QStringLiteral("%1: its problems are too wide for %2 columns on an A4 page; choose "
+                         "fewer columns.")
+              .arg(name)
+              .arg(columns)
+        : QStringLiteral("%1: %2 problems do not fit on an A4 page%3; at most %4 fit.")
+              .arg(name)
+              .arg(design.sections[refusal.section].count)
+              .arg(
+                  refusal.section > 0 ? QStringLiteral(" below the sections before it") : QString())
+              .arg(refusal.fitting);
+    throw numora::Error(message.toStdString());
+}
+
+std::vector<PageSection> Sections(const numora::worksheet::Design& design,
+    const numora::worksheet::ComposedSheet& sheet, bool withAnswers)
+{
+    std::vector<PageSection> sections;
+    for (std::size_t i = 0; i < design.sections.size() && i < sheet.sections.size(); ++i) {
+        const auto& section = design.sections[i];
+        sections.push_back({ QString::fromStdString(section.heading), SectionColumns(design, i),
+            section.kind, sheet.sections[i], withAnswers });
+    }
+    return sections;
+}
+
+// An answer written out is longer than its problem: a section whose answers are too wide for
+// its columns takes fewer on the answer page.
+void FitAnswerColumns(std::vector<PageSection>& sections)
+{
+    for (;;) {
+        const auto fit = FitPageSections(sections);
+        const auto* refusal = std::get_if<design_layout::SectionsRefusal>(&fit);
+        if (!refusal || !refusal->tooWide || sections[refusal->section].columns == 1)
+            return;
+        --sections[refusal->section].columns;
+    }
+}
+
+} // namespace
+
+int SectionColumns(const numora::worksheet::Design& design, std::size_t section)
+{
+    if (design.columns > 0)
+        return design.columns;
+    switch (design.sections[section].kind) {
+    case ProblemKind::Result:
+        return 4;
+    case ProblemKind::Blank:
+    case ProblemKind::Vertical:
+        return 3;
+    }
+    return 4;
+}
+
+std::vector<WorksheetPage> DesignWorksheetPages(const numora::worksheet::Design& design,
+    const std::vector<numora::worksheet::ComposedSheet>& sheets)
+{
+    const std::size_t count = sheets.size();
+    std::vector<WorksheetPage> pages(count * 2);
+    for (std::size_t sheet = 0; sheet < count; ++sheet) {
+        WorksheetPage& problems = pages[sheet];
+        problems.title = QString::fromStdString(design.title);
+        problems.sheetNumber = static_cast<int>(sheet + 1);
+        problems.pageNumber = problems.sheetNumber;
+        problems.sections = Sections(design, sheets[sheet], false);
+        const auto fit = FitPageSections(problems.sections);
+        if (const auto* refusal = std::get_if<design_layout::SectionsRefusal>(&fit))
+            Refuse(design, *refusal);
+
+        WorksheetPage& answers = pages[count + sheet];
+        answers.title = QStringLiteral("答案（第%1张）").arg(sheet + 1);
+        answers.nameLines = false;
+        answers.pageNumber = static_cast<int>(count + sheet + 1);
+        answers.sections = Sections(design, sheets[sheet], true);
+        FitAnswerColumns(answers.sections);
+    }
+    return pages;
+}

@@ -1,0 +1,25 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <vector>
+
+namespace numora::worksheet {
+
+/// A design built into the program, for one thing a class practises.
+struct Preset
+{
+    QString name; // Chinese, as typed after --preset
+    QString description; // one line: what it practises
+};
+
+/// The built-in designs, in the order of the school year.
+const std::vector<Preset>& Presets();
+
+/// The design file text of the preset called `name`, exactly as built in. Throws numora::Error
+/// naming the presets when there is none of that name.
+QByteArray PresetDesignText(const QString& name);
+
+} // namespace numora::worksheet
