@@ -3,6 +3,7 @@
 #include "app/decimal_separator.h"
 #include "app/message_box_dialogs.h"
 #include "app/plain_buttons_style.h"
+#include "app/qt_translations.h"
 #include "app/window_font.h"
 #include "app/window_icon.h"
 #include "core/core.h"
@@ -74,8 +75,10 @@ int main(int argc, char* argv[])
         designerWindow().open();
     });
     // The window system takes the icon as well once the window is on the screen.
+    // Qt's own texts in Chinese as well: no dialog or menu of Qt's can open before.
     new AfterFirstPaint(&form1, [&gameWindow] {
         QApplication::setWindowIcon(ProgramIcon());
+        InstallQtTranslations();
         gameWindow();
     });
 

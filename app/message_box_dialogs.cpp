@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QPointer>
+#include <QPushButton>
 
 QString ErrorReportText(const QString& message)
 {
@@ -50,6 +51,8 @@ void MessageBoxDialogs::exec(QMessageBox::Icon icon, const QString& text)
         // A setting's text such as <b>5</b> is shown as typed, never read as markup.
         box->setTextFormat(Qt::PlainText);
         box->setEscapeButton(QMessageBox::Ok);
+        // The button reads "OK" whatever language Qt's own texts are in.
+        box->button(QMessageBox::Ok)->setText(QStringLiteral("OK"));
         box->setFont(WithCarriedFont(box->font()));
         box->exec();
         delete box;

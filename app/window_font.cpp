@@ -2,6 +2,7 @@
 
 #include <QFontDatabase>
 #include <QFontInfo>
+#include <QResource>
 #include <QStringList>
 
 QString CarriedFontFamily()
@@ -9,10 +10,30 @@ QString CarriedFontFamily()
     return QStringLiteral("Numora CJK");
 }
 
+QString CarriedQtFontFamily()
+{
+    return QStringLiteral("Numora CJK Qt");
+}
+
+namespace {
+
+// Read where the resource lies (it is stored uncompressed): a copy of the font would add its
+// size to the memory of the program, and the pages no text needs are never read.
+bool AddResourceFont(const QString& path)
+{
+    const QResource font(path);
+    if (!font.isValid() || font.compressionAlgorithm() != QResource::NoCompression)
+        return QFontDatabase::addApplicationFont(path) >= 0;
+    return QFontDatabase::addApplicationFontFromData(QByteArray::fromRawData(
+               reinterpret_cast<const char*>(font.data()), qsizetype(font.size())))
+        >= 0;
+}
+
+} // namespace
+
 bool LoadCarriedFont()
 {
-    static const bool loaded
-        = QFontDatabase::addApplicationFont(QStringLiteral(":/fonts/numora-cjk.otf")) >= 0;
+    static const bool loaded = AddResourceFont(QStringLiteral(":/fonts/numora-cjk.otf"));
     return loaded;
 }
 
@@ -22,6 +43,16 @@ QFont WithCarriedFont(QFont font)
     // The family the font resolves to, not a generic name such as "Sans Serif": Qt would take
     // the carried font's Latin glyphs over a generic name's font.
     font.setFamilies({ QFontInfo(font).family(), CarriedFontFamily() });
+    return font;
+}
+
+QFont WithCarriedFonts(QFont font)
+{
+    // Registering a font reads all of it: the larger font waits for the first of Qt's windows.
+    static const bool loaded = AddResourceFont(QStringLiteral(":/fonts/numora-cjk-qt.otf"));
+    font = WithCarriedFont(font);
+    if (loaded)
+        font.setFamilies(font.families() << CarriedQtFontFamily());
     return font;
 }
 

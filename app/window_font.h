@@ -16,6 +16,14 @@ bool LoadCarriedFont();
 /// boxes): their Latin text keeps that font, their Chinese characters come from the carried one.
 QFont WithCarriedFont(QFont font);
 
+/// The family of the second carried font: the characters of Qt's own Chinese texts (its dialogs
+/// and menus) that the first lacks.
+QString CarriedQtFontFamily();
+
+/// `font` with both carried fonts behind it, for Qt's own dialogs and menus; registers the second
+/// at the first call.
+QFont WithCarriedFonts(QFont font);
+
 /// Tahoma at `pixelSize` pixels where the system has it. Tahoma has no Chinese characters: the
 /// texts take theirs, and where Tahoma is missing all of them, from the carried font, and a
 /// character it lacks comes from the system's fonts.

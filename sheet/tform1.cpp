@@ -358,7 +358,7 @@ void TForm1::exportSheetPdf()
     const QString path = printDialogs().choosePdfPath(this);
     m_printDialogOpen = false;
     if (!path.isEmpty())
-        RunGuarded(m_dialogs, [this, &path] { WriteWorksheetPdf(path, { sheetAsItStands() }); });
+        RunGuarded(m_dialogs, [this, &path] { ExportWorksheetPdf(path, { sheetAsItStands() }); });
 }
 
 bool TForm1::offersPrintMenuAt(const QPoint& position) const

@@ -14,7 +14,8 @@ public:
     virtual ~PrintDialogs() = default;
 
     /// Opens the system's print dialog over `parent` and prints the pages when the user accepts.
-    /// Throws numora::Error when the printer fails.
+    /// With no printer installed it offers to export the pages as a PDF file instead. Throws
+    /// numora::Error when the printer fails or the file cannot be written.
     virtual void print(QWidget* parent, const std::vector<WorksheetPage>& pages) = 0;
 
     /// Asks where to save a PDF file; the empty text when the user cancels.

@@ -23,6 +23,7 @@ enum class PrintOutcome {
     Cancelled,
     Printed,
     Failed,
+    NoPrinter, // no printer is installed, so there was no dialog to show
 };
 
 // The module's one function, exported under PrintJobFunctionName.

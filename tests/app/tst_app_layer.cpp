@@ -3,6 +3,7 @@
 #include "app/handler_guard.h"
 #include "app/message_box_dialogs.h"
 #include "app/plain_buttons_style.h"
+#include "app/qt_translations.h"
 #include "app/window_font.h"
 #include "app/window_icon.h"
 #include "app/window_placement.h"
@@ -31,6 +32,9 @@ class TestAppLayer : public QObject
     Q_OBJECT
 
 private slots:
+    // As the program runs: Qt's own texts in Chinese.
+    void initTestCase() { QVERIFY(InstallQtTranslations()); }
+
     void applicationTitle_data()
     {
         QTest::addColumn<QString>("path");
@@ -175,7 +179,8 @@ private slots:
                                         << "<html><body>答对问题5</body></html>";
     }
 
-    // A text that looks like markup or an entity is shown character for character.
+    // A text that looks like markup or an entity is shown character for character. The button
+    // reads "OK" although Qt's own texts, its buttons' among them, are in Chinese.
     void boxesShowTextAsItStands()
     {
         QFETCH(bool, report);
@@ -183,6 +188,7 @@ private slots:
         QFETCH(QString, shown);
         MessageBoxDialogs dialogs("Numora");
         QString label;
+        QString buttonText;
         Qt::TextFormat format = Qt::AutoText;
         QTimer poll;
         poll.setInterval(5);
@@ -194,6 +200,7 @@ private slots:
                 auto* boxLabel = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
                 label = boxLabel->text();
                 format = boxLabel->textFormat();
+                buttonText = box->button(QMessageBox::Ok)->text();
                 box->button(QMessageBox::Ok)->click();
             }
         });
@@ -205,6 +212,8 @@ private slots:
         QTRY_VERIFY(!dialogs.isBoxOpen());
         QCOMPARE(label, shown);
         QCOMPARE(format, Qt::PlainText);
+        QCOMPARE(buttonText, QString("OK"));
+        QCOMPARE(QDialogButtonBox(QDialogButtonBox::Ok).buttons().front()->text(), QString("确定"));
     }
 
     // Dialog buttons carry no icons even where the platform's style would give them some.

@@ -1,3 +1,6 @@
+#include "app/plain_buttons_style.h"
+#include "app/qt_translations.h"
+#include "app/window_font.h"
 #include "core/core.h"
 #include "sheet/indicator_panel.h"
 #include "sheet/tform1.h"
@@ -7,12 +10,16 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
+#include <QGlyphRun>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRawFont>
 #include <QTest>
+#include <QTextLayout>
 
 namespace {
 
@@ -28,6 +35,18 @@ std::deque<std::int32_t> DoublingDraws()
         draws.insert(draws.end(), { row - 1, row - 1, 0 });
     return draws;
 }
+
+// Records the keys an application-wide filter sees, as the game's key hook does.
+struct KeyRecorder : QObject
+{
+    QList<int> keys;
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::KeyPress)
+            keys.append(static_cast<QKeyEvent*>(event)->key());
+        return false;
+    }
+};
 
 } // namespace
 
@@ -49,6 +68,13 @@ private:
     QPushButton* button(const char* name) { return m_form->findChild<QPushButton*>(name); }
 
 private slots:
+    // As the program starts: its buttons' style, and Qt's own texts in Chinese.
+    void initTestCase()
+    {
+        QApplication::setStyle(new PlainButtonsStyle);
+        QVERIFY(InstallQtTranslations());
+    }
+
     void init()
     {
         m_random = new ScriptedRandom;
@@ -345,6 +371,67 @@ private slots:
         QCOMPARE(QApplication::focusWidget()->objectName(), QString("RadioButton2"));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         QCOMPARE(QApplication::focusWidget()->objectName(), QString("Button1"));
+    }
+
+    // Enter on a focused button clicks it, as Space does; in an answer box it does nothing. An
+    // application-wide filter, as the game's key hook is, still sees the key.
+    void enterClicksTheFocusedButton_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+        QTest::newRow("Return") << int(Qt::Key_Return) << Qt::KeyboardModifiers();
+        QTest::newRow("keypad Enter")
+            << int(Qt::Key_Enter) << Qt::KeyboardModifiers(Qt::KeypadModifier);
+    }
+
+    void enterClicksTheFocusedButton()
+    {
+        QFETCH(int, key);
+        QFETCH(Qt::KeyboardModifiers, modifiers);
+        m_form->show();
+        QVERIFY(QTest::qWaitForWindowActive(m_form));
+        KeyRecorder hook;
+        qApp->installEventFilter(&hook);
+
+        box(1)->setFocus();
+        box(1)->setText("7");
+        QTest::keyClick(box(1), Qt::Key(key), modifiers);
+        QCOMPARE(box(1)->text(), QString("7"));
+        QCOMPARE(label(1)->text(), QString("题目"));
+        QVERIFY(hook.keys.contains(key));
+        hook.keys.clear();
+
+        button("Button1")->setFocus();
+        QTest::keyClick(button("Button1"), Qt::Key(key), modifiers);
+        QCOMPARE(label(1)->text(), QString("1+1="));
+        QVERIFY(box(1)->text().isEmpty());
+        qApp->removeEventFilter(&hook);
+        QVERIFY(hook.keys.contains(key));
+    }
+
+    // The answer box's right-click menu is in Chinese, drawn with the carried fonts: Qt's own
+    // texts are carried and loaded.
+    void answerBoxMenuIsChinese()
+    {
+        std::unique_ptr<QMenu> menu(box(1)->createStandardContextMenu());
+        QStringList texts;
+        for (const QAction* action : menu->actions()) {
+            if (!action->isSeparator())
+                texts << action->text().section(u'(', 0, 0).section(u'\t', 0, 0);
+        }
+        QCOMPARE(texts, QStringList({ "撤消", "重做", "剪切", "复制", "粘贴", "删除", "全选" }));
+
+        menu->ensurePolished();
+        QTextLayout layout(texts.join(QString()), menu->font());
+        layout.beginLayout();
+        layout.createLine();
+        layout.endLayout();
+        for (const QGlyphRun& run : layout.glyphRuns()) {
+            const QString family = run.rawFont().familyName();
+            QVERIFY2(family == CarriedFontFamily() || family == CarriedQtFontFamily(),
+                qPrintable(family));
+            QVERIFY(!run.glyphIndexes().contains(0));
+        }
     }
 
     // A box reached with Tab has its whole text selected, so typing replaces it.

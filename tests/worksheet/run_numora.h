@@ -16,16 +16,22 @@ struct Run
     QByteArray outBytes;
 };
 
-inline Run RunNumora(const QStringList& arguments, const QString& workingFolder = QString())
+// A `launcher` command, when given, starts the program with the arguments after its own.
+inline Run RunNumora(const QStringList& arguments, const QString& workingFolder = QString(),
+    const QString& locale = QStringLiteral("C.UTF-8"), const QStringList& launcher = {})
 {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     for (const char* name : { "DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM" })
         environment.remove(QString::fromLatin1(name));
-    environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
+    environment.insert(QStringLiteral("LC_ALL"), locale);
     QProcess process;
     process.setProcessEnvironment(environment);
     process.setWorkingDirectory(workingFolder);
-    process.start(QStringLiteral(NUMORA_BINARY), arguments);
+    if (launcher.isEmpty())
+        process.start(QStringLiteral(NUMORA_BINARY), arguments);
+    else
+        process.start(launcher.front(),
+            launcher.mid(1) + QStringList { QStringLiteral(NUMORA_BINARY) } + arguments);
     if (!process.waitForFinished(120000))
         return {};
     const QByteArray out = process.readAllStandardOutput();

@@ -1,19 +1,26 @@
+#include "core/error.h"
 #include "sheet/tform1.h"
 #include "tests/support/recording_dialogs.h"
 #include "tests/support/scripted_random.h"
 #include "tests/worksheet/pdf_reader.h"
 #include "worksheet/print_dialogs.h"
+#include "worksheet/system_print_dialogs.h"
 #include "worksheet/worksheet_layout.h"
 #include "worksheet/worksheet_painter.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMessageBox>
 #include <QPainter>
+#include <QPrinterInfo>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -52,6 +59,48 @@ bool HasInk(const QImage& image, const QTransform& design, const QRectF& rect)
     }
     return false;
 }
+
+// Answers the dialogs of printing as they open, one at a time: in a box it clicks the button
+// named `choice`, in a file dialog it chooses `pdfPath`; any other dialog is cancelled.
+struct DialogAnswerer : QObject
+{
+    QString choice;
+    QString pdfPath;
+    QStringList boxTexts;
+    QStringList boxButtons;
+    QString proposedFolder;
+    int fileDialogs = 0;
+    QTimer poll;
+
+    DialogAnswerer()
+    {
+        poll.setInterval(10);
+        connect(&poll, &QTimer::timeout, this, &DialogAnswerer::answer);
+        poll.start();
+    }
+
+    void answer()
+    {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+            boxTexts << box->text();
+            for (QAbstractButton* button : box->buttons())
+                boxButtons << button->text();
+            for (QAbstractButton* button : box->buttons()) {
+                if (button->text() == choice)
+                    return button->click();
+            }
+            box->reject();
+        } else if (auto* files = qobject_cast<QFileDialog*>(modal)) {
+            ++fileDialogs;
+            proposedFolder = files->directory().path();
+            files->selectFile(pdfPath);
+            static_cast<QDialog*>(files)->accept(); // QFileDialog::accept is protected
+        } else if (auto* dialog = qobject_cast<QDialog*>(modal)) {
+            dialog->reject();
+        }
+    }
+};
 
 } // namespace
 
@@ -167,7 +216,84 @@ private slots:
         m_printDialogs->pdfPath = folder.filePath("missing/sheet.pdf");
         m_form->exportSheetPdf();
         QCOMPARE(m_dialogs->errors.size(), 1);
-        QVERIFY(m_dialogs->errors[0].startsWith("Cannot write '"));
+        QVERIFY(m_dialogs->errors[0].startsWith("无法写入“"));
+    }
+
+    // With no printer installed, printing says so and offers a PDF file instead, in one box; the
+    // file dialog opens only once the box is closed, in the user's Documents folder.
+    void noPrinterOffersPdf_data()
+    {
+        QTest::addColumn<QString>("choice");
+        QTest::addColumn<bool>("written");
+        QTest::newRow("export") << "导出为 PDF…" << true;
+        QTest::newRow("cancel") << "取消" << false;
+    }
+
+    void noPrinterOffersPdf()
+    {
+        QFETCH(QString, choice);
+        QFETCH(bool, written);
+        if (!QPrinterInfo::availablePrinterNames().isEmpty())
+            QSKIP("this machine has a printer");
+        QTemporaryDir home;
+        QVERIFY(QDir(home.path()).mkpath("Documents"));
+        const QByteArray oldHome = qgetenv("HOME");
+        const QByteArray oldConfig = qgetenv("XDG_CONFIG_HOME");
+        const auto restore = qScopeGuard([&] {
+            qputenv("HOME", oldHome);
+            if (oldConfig.isNull())
+                qunsetenv("XDG_CONFIG_HOME");
+            else
+                qputenv("XDG_CONFIG_HOME", oldConfig);
+        });
+        qputenv("HOME", home.path().toLocal8Bit());
+        qputenv("XDG_CONFIG_HOME", home.filePath("config").toLocal8Bit());
+        generateAndAnswer();
+
+        DialogAnswerer answerer;
+        answerer.choice = choice;
+        answerer.pdfPath = home.filePath("Documents/sheet.pdf");
+        SystemPrintDialogs dialogs({ QFileInfo(NUMORA_PRINTING_MODULE_FILE).path() });
+        dialogs.print(m_form, { m_form->sheetAsItStands() });
+
+        QCOMPARE(answerer.boxTexts.size(), 1);
+        QVERIFY(answerer.boxTexts[0].startsWith("没有安装打印机"));
+        QCOMPARE(answerer.boxButtons, QStringList({ "导出为 PDF…", "取消" }));
+        QCOMPARE(answerer.fileDialogs, written ? 1 : 0);
+        QCOMPARE(QFileInfo::exists(answerer.pdfPath), written);
+        if (written) {
+            QCOMPARE(answerer.proposedFolder, home.filePath("Documents"));
+            QCOMPARE(pdf_reader::PageCount(answerer.pdfPath), 1);
+        }
+    }
+
+    // A printing module that cannot be loaded is reported in Chinese with the loader's reason,
+    // that of the module which is there rather than of one looked for in vain, and tried again at
+    // the next print: once it is repaired, printing goes on.
+    void brokenModuleIsReportedAndTriedAgain()
+    {
+        QTemporaryDir missing;
+        QTemporaryDir broken;
+        const QString module = broken.filePath(QFileInfo(NUMORA_PRINTING_MODULE_FILE).fileName());
+        QFile garbage(module);
+        QVERIFY(garbage.open(QIODevice::WriteOnly));
+        garbage.write("not a library");
+        garbage.close();
+        SystemPrintDialogs dialogs({ missing.path(), broken.path() });
+        try {
+            dialogs.print(m_form, { m_form->sheetAsItStands() });
+            QFAIL("printing without its module went through");
+        } catch (const numora::Error& failure) {
+            const QString message = QString::fromUtf8(failure.what());
+            QVERIFY2(message.startsWith("无法载入打印模块 numora-printing："), qPrintable(message));
+            QVERIFY2(message.contains(module), qPrintable(message));
+        }
+
+        QVERIFY(QFile::remove(module));
+        QVERIFY(QFile::copy(NUMORA_PRINTING_MODULE_FILE, module));
+        DialogAnswerer answerer; // cancels the print dialog, or the box where there is no printer
+        dialogs.print(m_form, { m_form->sheetAsItStands() });
+        QCOMPARE(answerer.fileDialogs, 0);
     }
 
     // A tick and a cross have different shapes, so they read apart on a black-and-white print:

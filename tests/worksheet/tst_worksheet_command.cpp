@@ -83,14 +83,24 @@ private slots:
         QTest::addColumn<QString>("maximum");
         QTest::addColumn<bool>("allOperations");
         QTest::addColumn<int>("seed");
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QString>("decimalSeparator");
         QTest::newRow("defaults, three sheets") << QStringList {} << 3 << "1"
-                                                << "30" << false << 7;
+                                                << "30" << false << 7 << "C.UTF-8"
+                                                << ".";
         QTest::newRow("four operations with quotients")
             << QStringList { "--min", "1", "--max", "100", "--all-operations" } << 2 << "1"
-            << "100" << true << 99;
+            << "100" << true << 99 << "C.UTF-8"
+            << ".";
+        // Grading expects the decimal separator of the user's regional settings: so does the key.
+        QTest::newRow("quotients in a comma locale")
+            << QStringList { "--min", "1", "--max", "100", "--all-operations" } << 1 << "1"
+            << "100" << true << 99 << "de_DE.UTF-8"
+            << ",";
         QTest::newRow("zero divisors")
             << QStringList { "--min=0", "--max=0", "--all-operations" } << 1 << "0"
-            << "0" << true << -5;
+            << "0" << true << -5 << "C.UTF-8"
+            << ".";
     }
 
     // Each sheet holds exactly the problems that composing with the same seed and settings
@@ -103,12 +113,15 @@ private slots:
         QFETCH(QString, maximum);
         QFETCH(bool, allOperations);
         QFETCH(int, seed);
+        QFETCH(QString, locale);
+        QFETCH(QString, decimalSeparator);
         QTemporaryDir folder;
         const QString path = folder.filePath(QStringLiteral("sheets.pdf"));
 
         const Run run = RunNumora(QStringList { "--worksheet", path, "--pages",
                                       QString::number(sheets), "--seed", QString::number(seed) }
-            + settings);
+                + settings,
+            QString(), locale);
         QCOMPARE(run.error, QString());
         QCOMPARE(run.out, QString());
         QCOMPARE(run.exitCode, 0);
@@ -118,6 +131,7 @@ private slots:
             allOperations ? numora::Mode::FourOperations : numora::Mode::AddSubtract);
         numora::ClockSeededRandom random(numora::CountingClock(static_cast<std::uint32_t>(seed)));
         const auto expected = ComposeSheets(fixed, random, sheets);
+        int fractions = 0;
         for (int sheet = 1; sheet <= sheets; ++sheet) {
             const QString page = pdf_reader::PageText(path, sheet);
             QStringList problems;
@@ -143,11 +157,17 @@ private slots:
                 try {
                     QString problem = words[i];
                     problem.replace(u'×', u'*').replace(u'÷', u'/');
-                    numora::EvaluateProblem(problem.toStdString(), answer);
+                    numora::EvaluateProblem(
+                        problem.toStdString(), answer, decimalSeparator.toStdString());
                 } catch (const numora::Error&) { }
                 QCOMPARE(words[i + 1], QString::fromStdString(answer));
+                if (words[i + 1].contains(decimalSeparator))
+                    ++fractions;
             }
         }
+        // The rows with quotients hold some that are not whole, so the separator is seen.
+        if (allOperations && maximum != "0")
+            QVERIFY(fractions > 0);
     }
 
     // The title is real text, which a reader can select and search.
@@ -319,6 +339,32 @@ private slots:
         QVERIFY(QFileInfo(folder.path()).isDir());
         QCOMPARE(
             QDir(folder.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList());
+    }
+
+    // A write that fails part way, as on a full disk, leaves the file that was there before as
+    // it was and no other file, and says so. The size limit makes the system refuse the rest of
+    // the file (its signal ignored, as a full disk sends none).
+    void failedWriteKeepsTheOldFile()
+    {
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("sheets.pdf"));
+        const QByteArray old = QByteArray("the sheets of last week\n").repeated(100);
+        QFile before(path);
+        QVERIFY(before.open(QIODevice::WriteOnly));
+        before.write(old);
+        before.close();
+
+        const QStringList limitedTo8KiB { "sh", "-c", "trap '' XFSZ; ulimit -f 16; exec \"$@\"",
+            "sh" };
+        const Run run = RunNumora({ "--worksheet", path }, folder.path(), "C.UTF-8", limitedTo8KiB);
+        QVERIFY2(run.error.startsWith(QStringLiteral("Cannot write '%1': ").arg(path)),
+            qPrintable(run.error));
+        QCOMPARE(run.exitCode, 1);
+        QFile after(path);
+        QVERIFY(after.open(QIODevice::ReadOnly));
+        QCOMPARE(after.readAll(), old);
+        QCOMPARE(QDir(folder.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries),
+            QStringList { "sheets.pdf" });
     }
 
     void acceptsCommandLines_data()
