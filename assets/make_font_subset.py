@@ -15,7 +15,8 @@ document drawn with the subset must read as the program wrote it.
 Qt's own texts in Chinese (its dialogs and menus) need several hundred characters more. They go
 into a second subset, "Numora CJK Qt", which the program loads only when one of Qt's dialogs or
 menus opens: the start registers the small font alone, and fontconfig reads through every glyph
-of a font it registers.
+of a font it registers. The texts of the teacher's window (designer/), which is made only when
+first opened, go into the second font too.
 
     assets/make_font_subset.py           writes assets/fonts/numora-cjk.otf, numora-cjk-qt.otf
                                          and their licence (needs Debian's fonts-noto-cjk,
@@ -41,6 +42,8 @@ from fontTools.ttLib import TTFont
 
 ROOT = pathlib.Path(__file__).resolve().parent.parent
 SOURCE_FOLDERS = ("app", "sheet", "game", "worksheet")
+# Windows made only when first opened, whose texts wait in the second font with Qt's.
+LATER_SOURCE_FOLDERS = ("designer",)
 SOURCE_FILES = ("main.cpp",)
 OUTPUT = ROOT / "assets" / "fonts" / "numora-cjk.otf"
 QT_OUTPUT = ROOT / "assets" / "fonts" / "numora-cjk-qt.otf"
@@ -86,12 +89,12 @@ SECTION_NUMBERS = set("一二三四五六七八九十、")
 PRESETS = ROOT / "worksheet" / "presets"
 
 
-def source_paths():
-    for folder in SOURCE_FOLDERS:
+def source_paths(folders=SOURCE_FOLDERS, files=SOURCE_FILES):
+    for folder in folders:
         base = ROOT / folder
         if base.is_dir():
             yield from sorted(p for p in base.rglob("*") if p.suffix in (".cpp", ".h"))
-    for name in SOURCE_FILES:
+    for name in files:
         path = ROOT / name
         if path.is_file():
             yield path
@@ -203,7 +206,8 @@ def qt_translation_characters():
 
 
 def wanted_characters():
-    """The characters of each font: the program's, and those of Qt's texts the first lacks.
+    """The characters of each font: the program's, and those of Qt's texts and of the windows
+    made later that the first lacks.
     Both hold printable ASCII and the English letters, so that both are counted alike."""
     characters = set(PRINTABLE_ASCII) | ENGLISH_ORTHOGRAPHY | SECTION_NUMBERS
     for path in source_paths():
@@ -211,7 +215,10 @@ def wanted_characters():
     if PRESETS.is_dir():
         for path in sorted(PRESETS.rglob("*.json")):
             characters |= {ch for ch in path.read_text(encoding="utf-8") if ord(ch) > 0x7E}
-    qt_characters = qt_translation_characters() - characters
+    later = set()
+    for path in source_paths(LATER_SOURCE_FOLDERS, ()):
+        later |= literal_characters(path.read_text(encoding="utf-8"))
+    qt_characters = (qt_translation_characters() | later) - characters
     qt_characters |= PRINTABLE_ASCII | ENGLISH_ORTHOGRAPHY
     return {OUTPUT: characters, QT_OUTPUT: qt_characters}
 

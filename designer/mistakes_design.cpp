@@ -161,7 +161,7 @@ numora::worksheet::Design MistakesDesign(const std::vector<std::string>& wrongPr
             design.sections.push_back(kinds[i]);
     }
     if (design.sections.size() > 1)
-        design.sections[1].heading = "二、同类题";
+        design.sections[1].heading = "二、练一练";
     // A quotient with its decimals needs a wide answer room: the first columns, from the
     // layout's own choice down, at which a sheet fits.
     for (const int columns : { 0, 3, 2, 1 }) {

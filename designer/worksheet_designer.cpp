@@ -4,6 +4,7 @@
 #include "app/dialogs.h"
 #include "app/handler_guard.h"
 #include "app/owned_window.h"
+#include "app/window_font.h"
 #include "core/error.h"
 #include "core/worksheet_engine.h"
 #include "designer/design_file_dialogs.h"
@@ -84,6 +85,9 @@ WorksheetDesigner::WorksheetDesigner(QWidget* owner, Dialogs& dialogs, PrintDial
 {
     setObjectName(QStringLiteral("WorksheetDesigner"));
     setWindowTitle(QStringLiteral("练习卷"));
+    // Its texts' characters are in the second carried font, registered with the first window
+    // that needs it.
+    setFont(WithCarriedFonts(font()));
     m_previewTimer.setSingleShot(true);
     m_previewTimer.setInterval(PreviewDelayMilliseconds);
     connect(&m_previewTimer, &QTimer::timeout, this, &WorksheetDesigner::updatePreview);

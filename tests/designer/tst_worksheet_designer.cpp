@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "app/window_font.h"
 #include "core/worksheet_engine.h"
 #include "designer/design_file_dialogs.h"
 #include "designer/design_preview.h"
@@ -9,17 +10,21 @@
 #include "worksheet/print_dialogs.h"
 #include "worksheet/worksheet_presets.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
+#include <QGlyphRun>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRawFont>
 #include <QSignalSpy>
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextLayout>
 
 #include <memory>
 
@@ -381,6 +386,42 @@ private slots:
         QFile pdf(m_printDialogs->pdfPath);
         QVERIFY(pdf.open(QIODevice::ReadOnly));
         QVERIFY(pdf.read(5) == "%PDF-");
+    }
+
+    // Every character the window shows comes from the fonts the program carries.
+    void textsDrawnWithCarriedFonts()
+    {
+        m_designer->setDesign(MixedDesign());
+        QString shown;
+        for (const QWidget* widget : m_designer->findChildren<QWidget*>()) {
+            if (const auto* label = qobject_cast<const QLabel*>(widget))
+                shown += label->text();
+            else if (const auto* button = qobject_cast<const QAbstractButton*>(widget))
+                shown += button->text();
+            else if (const auto* box = qobject_cast<const QLineEdit*>(widget))
+                shown += box->placeholderText() + box->text();
+            else if (const auto* choices = qobject_cast<const QComboBox*>(widget)) {
+                for (int i = 0; i < choices->count(); ++i)
+                    shown += choices->itemText(i);
+            }
+        }
+        QString chinese;
+        for (const QChar character : shown) {
+            // Latin signs such as × and “ may come from the platform's font, which has them.
+            if (character.unicode() >= 0x2E80 && !chinese.contains(character))
+                chinese += character;
+        }
+        QVERIFY(chinese.size() > 50);
+        QTextLayout layout(chinese, m_designer->font());
+        layout.beginLayout();
+        layout.createLine();
+        layout.endLayout();
+        for (const QGlyphRun& run : layout.glyphRuns()) {
+            const QString family = run.rawFont().familyName();
+            QVERIFY2(family == CarriedFontFamily() || family == CarriedQtFontFamily(),
+                qPrintable(family));
+            QVERIFY(!run.glyphIndexes().contains(0));
+        }
     }
 
     void keyboard()
