@@ -12,6 +12,10 @@ target_sources(numora PRIVATE ${CMAKE_CURRENT_BINARY_DIR}/numora.rc)
 set_property(SOURCE ${CMAKE_CURRENT_BINARY_DIR}/numora.rc APPEND PROPERTY OBJECT_DEPENDS
     ${NUMORA_ICO} ${NUMORA_MANIFEST})
 
+# Beside it, numora.com for a console: typed as "numora", it waits for numora.exe and passes on
+# its output and its exit code.
+add_subdirectory(windows/console)
+
 # Beside numora.exe: the plugins Qt loads at run time (the platform, the native style, the GIF of
 # the celebration and the ICO reader; the printer support once the program prints and the Qt at
 # hand has it), then every DLL that the program, its printing module and those plugins need,

@@ -1,0 +1,60 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "packaging/windows/console/utf8_console_writer.h"
+
+#include <vector>
+
+namespace {
+
+// The number of bytes at the end of `text` that start a character without finishing it.
+std::size_t UnfinishedTail(const std::string& text)
+{
+    const std::size_t lookBack = text.size() < 3 ? text.size() : 3;
+    for (std::size_t back = 1; back <= lookBack; ++back) {
+        const auto byte = static_cast<unsigned char>(text[text.size() - back]);
+        if ((byte & 0xC0) == 0x80)
+            continue; // a continuation byte: the character starts further back
+        const std::size_t length = byte >= 0xF0 ? 4 : byte >= 0xE0 ? 3 : byte >= 0xC0 ? 2 : 1;
+        return length > back ? back : 0;
+    }
+    return 0;
+}
+
+} // namespace
+
+Utf8ConsoleWriter::Utf8ConsoleWriter(HANDLE console)
+    : m_console(console)
+{ }
+
+void Utf8ConsoleWriter::write(const char* bytes, DWORD size)
+{
+    m_pending.append(bytes, size);
+    const std::size_t complete = m_pending.size() - UnfinishedTail(m_pending);
+    writeComplete(m_pending.data(), static_cast<DWORD>(complete));
+    m_pending.erase(0, complete);
+}
+
+void Utf8ConsoleWriter::flush()
+{
+    writeComplete(m_pending.data(), static_cast<DWORD>(m_pending.size()));
+    m_pending.clear();
+}
+
+void Utf8ConsoleWriter::writeComplete(const char* bytes, DWORD size)
+{
+    if (size == 0)
+        return;
+    const int length = MultiByteToWideChar(CP_UTF8, 0, bytes, static_cast<int>(size), nullptr, 0);
+    if (length <= 0)
+        return;
+    std::vector<wchar_t> text(static_cast<std::size_t>(length));
+    MultiByteToWideChar(CP_UTF8, 0, bytes, static_cast<int>(size), text.data(), length);
+    const wchar_t* next = text.data();
+    DWORD left = static_cast<DWORD>(length);
+    while (left > 0) {
+        DWORD written = 0;
+        if (!WriteConsoleW(m_console, next, left, &written, nullptr) || written == 0)
+            return;
+        next += written;
+        left -= written;
+    }
+}
