@@ -134,3 +134,40 @@ set(CPACK_NSIS_MUI_ICON ${NUMORA_ICO})
 set(CPACK_NSIS_MUI_UNIICON ${NUMORA_ICO})
 set(CPACK_NSIS_ENABLE_UNINSTALL_BEFORE_INSTALL ON)
 set(CPACK_NSIS_URL_INFO_ABOUT ${CPACK_PACKAGE_HOMEPAGE_URL})
+# The finish page offers "运行 Numora", ticked.
+set(CPACK_NSIS_MUI_FINISHPAGE_RUN numora.exe)
+
+# The installer speaks the program's language. Its script is CMake's own, with Simplified Chinese
+# as its one language and its two messages of its own put into Chinese; on removal it also deletes
+# the vendor's key, which the script otherwise leaves behind empty. Each change must find its
+# place, so another CMake's script cannot go through unchanged unnoticed.
+function(numora_edit_nsis_script template_var from to)
+    string(FIND "${${template_var}}" "${from}" at)
+    if(at EQUAL -1)
+        message(FATAL_ERROR "CPack's NSIS script has changed: no \"${from}\" in it")
+    endif()
+    string(REPLACE "${from}" "${to}" edited "${${template_var}}")
+    set(${template_var} "${edited}" PARENT_SCOPE)
+endfunction()
+file(READ ${CMAKE_ROOT}/Modules/Internal/CPack/NSIS.template.in nsis_script)
+set(first_language [=[  !insertmacro MUI_LANGUAGE "English" ;first language is the default language]=])
+set(last_language [=[  !insertmacro MUI_LANGUAGE "Welsh"]=])
+string(FIND "${nsis_script}" "${first_language}" languages_begin)
+string(FIND "${nsis_script}" "${last_language}" languages_end)
+if(languages_begin EQUAL -1 OR languages_end LESS languages_begin)
+    message(FATAL_ERROR "CPack's NSIS script has changed: its list of languages was not found")
+endif()
+string(LENGTH "${last_language}" length)
+math(EXPR length "${languages_end} + ${length} - ${languages_begin}")
+string(SUBSTRING "${nsis_script}" ${languages_begin} ${length} languages)
+numora_edit_nsis_script(nsis_script "${languages}" [=[  !insertmacro MUI_LANGUAGE "SimpChinese"]=])
+numora_edit_nsis_script(nsis_script
+    [=["@CPACK_NSIS_PACKAGE_NAME@ is already installed. $\n$\nDo you want to uninstall the old version before installing the new one?"]=]
+    [=["@CPACK_NSIS_PACKAGE_NAME@ 已经安装。$\n$\n是否先卸载旧版本，再安装新版本？"]=])
+numora_edit_nsis_script(nsis_script [=["Uninstall failed."]=] [=["卸载失败。"]=])
+set(vendor_key [=[Software\@CPACK_PACKAGE_VENDOR@]=])
+numora_edit_nsis_script(nsis_script
+    "DeleteRegKey /ifempty SHCTX \"${vendor_key}\\@CPACK_PACKAGE_INSTALL_REGISTRY_KEY@\"\n"
+    "DeleteRegKey /ifempty SHCTX \"${vendor_key}\\@CPACK_PACKAGE_INSTALL_REGISTRY_KEY@\"\n  DeleteRegKey /ifempty SHCTX \"${vendor_key}\"\n")
+file(WRITE ${CMAKE_CURRENT_BINARY_DIR}/nsis/NSIS.template.in "${nsis_script}")
+set(CPACK_MODULE_PATH ${CMAKE_CURRENT_BINARY_DIR}/nsis)
