@@ -15,6 +15,8 @@
 
 #ifdef Q_OS_WIN
 #include <windows.h>
+
+#include <shellapi.h>
 #endif
 
 namespace {
@@ -33,6 +35,26 @@ void UseStartingConsole()
         std::freopen("CONOUT$", "w", stderr);
     }
 #endif
+}
+
+// The arguments after the program's name, as typed. On Windows `argv` holds them in the ANSI
+// code page, which loses every character outside it (a Chinese file name): they are read from the
+// wide command line instead, as Qt reads them.
+QStringList ProgramArguments([[maybe_unused]] int argc, [[maybe_unused]] char* argv[])
+{
+    QStringList arguments;
+#ifdef Q_OS_WIN
+    int count = 0;
+    if (wchar_t** wide = CommandLineToArgvW(GetCommandLineW(), &count)) {
+        for (int i = 1; i < count; ++i)
+            arguments.append(QString::fromWCharArray(wide[i]));
+        LocalFree(wide);
+    }
+#else
+    for (int i = 1; i < argc; ++i)
+        arguments.append(QString::fromLocal8Bit(argv[i]));
+#endif
+    return arguments;
 }
 
 constexpr int MaximumPages = 1000;
@@ -172,7 +194,11 @@ int WriteWorksheet(int argc, char* argv[], const Options& options)
         ? numora::ClockSeededRandom(numora::CountingClock(Seed(*options.seed)))
         : numora::ClockSeededRandom();
 
+#ifndef Q_OS_WIN
+    // No display is needed. Windows' own platform needs none either, and it is the only one
+    // that the Windows packages carry.
     qputenv("QT_QPA_PLATFORM", "offscreen");
+#endif
     qInstallMessageHandler(DropQtMessages);
     QGuiApplication application(argc, argv);
 
@@ -200,9 +226,7 @@ bool IsWorksheetCommandLine(int argc, char* argv[])
 int RunWorksheetCommand(int argc, char* argv[])
 {
     UseStartingConsole();
-    QStringList arguments;
-    for (int i = 1; i < argc; ++i)
-        arguments.append(QString::fromLocal8Bit(argv[i]));
+    const QStringList arguments = ProgramArguments(argc, argv);
     try {
         const Options options = Parse(arguments);
         if (options.help) {
