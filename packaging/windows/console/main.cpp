@@ -3,7 +3,7 @@
 // not wait for and whose exit code and output it loses; this one starts numora.exe beside it with
 // the same command line, waits for it, passes on its output and ends with its exit code. Typed as
 // "numora" in a console, it is found before numora.exe, since .COM comes first in PATHEXT.
-#include "packaging/windows/console/utf8_console_writer.h"
+#include "packaging/windows/console/utf8_stream_decoder.h"
 
 #include <windows.h>
 
@@ -58,13 +58,25 @@ std::wstring ProgramBesideThis()
     return path + L"numora.exe";
 }
 
+void WriteConsoleText(HANDLE console, const std::wstring& text)
+{
+    const wchar_t* next = text.data();
+    DWORD left = static_cast<DWORD>(text.size());
+    while (left > 0) {
+        DWORD written = 0;
+        if (!WriteConsoleW(console, next, left, &written, nullptr) || written == 0)
+            return;
+        next += written;
+        left -= written;
+    }
+}
+
 void WriteError(const std::wstring& message)
 {
     const HANDLE error = GetStdHandle(STD_ERROR_HANDLE);
     DWORD mode = 0;
-    DWORD written = 0;
     if (GetConsoleMode(error, &mode)) {
-        WriteConsoleW(error, message.data(), static_cast<DWORD>(message.size()), &written, nullptr);
+        WriteConsoleText(error, message);
         return;
     }
     const int size = WideCharToMultiByte(
@@ -72,6 +84,7 @@ void WriteError(const std::wstring& message)
     std::string bytes(static_cast<std::size_t>(size), '\0');
     WideCharToMultiByte(CP_UTF8, 0, message.data(), static_cast<int>(message.size()), bytes.data(),
         size, nullptr, nullptr);
+    DWORD written = 0;
     WriteFile(error, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
 }
 
@@ -99,12 +112,13 @@ struct Output
 DWORD WINAPI Relay(void* parameter)
 {
     Output& output = *static_cast<Output*>(parameter);
-    Utf8ConsoleWriter writer(output.own);
+    Utf8StreamDecoder decoder(
+        [&output](const std::wstring& text) { WriteConsoleText(output.own, text); });
     char buffer[4096];
     DWORD read = 0;
     while (ReadFile(output.pipe, buffer, sizeof buffer, &read, nullptr) && read > 0)
-        writer.write(buffer, read);
-    writer.flush();
+        decoder.write(buffer, read);
+    decoder.flush();
     return 0;
 }
 

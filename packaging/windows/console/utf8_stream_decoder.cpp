@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "packaging/windows/console/utf8_console_writer.h"
+#include "packaging/windows/console/utf8_stream_decoder.h"
 
-#include <vector>
+#include <windows.h>
+
+#include <utility>
 
 namespace {
 
@@ -21,40 +23,32 @@ std::size_t UnfinishedTail(const std::string& text)
 
 } // namespace
 
-Utf8ConsoleWriter::Utf8ConsoleWriter(HANDLE console)
-    : m_console(console)
+Utf8StreamDecoder::Utf8StreamDecoder(Sink sink)
+    : m_sink(std::move(sink))
 { }
 
-void Utf8ConsoleWriter::write(const char* bytes, DWORD size)
+void Utf8StreamDecoder::write(const char* bytes, std::size_t size)
 {
     m_pending.append(bytes, size);
     const std::size_t complete = m_pending.size() - UnfinishedTail(m_pending);
-    writeComplete(m_pending.data(), static_cast<DWORD>(complete));
+    decode(m_pending.data(), complete);
     m_pending.erase(0, complete);
 }
 
-void Utf8ConsoleWriter::flush()
+void Utf8StreamDecoder::flush()
 {
-    writeComplete(m_pending.data(), static_cast<DWORD>(m_pending.size()));
+    decode(m_pending.data(), m_pending.size());
     m_pending.clear();
 }
 
-void Utf8ConsoleWriter::writeComplete(const char* bytes, DWORD size)
+void Utf8StreamDecoder::decode(const char* bytes, std::size_t size)
 {
     if (size == 0)
         return;
     const int length = MultiByteToWideChar(CP_UTF8, 0, bytes, static_cast<int>(size), nullptr, 0);
     if (length <= 0)
         return;
-    std::vector<wchar_t> text(static_cast<std::size_t>(length));
+    std::wstring text(static_cast<std::size_t>(length), L'\0');
     MultiByteToWideChar(CP_UTF8, 0, bytes, static_cast<int>(size), text.data(), length);
-    const wchar_t* next = text.data();
-    DWORD left = static_cast<DWORD>(length);
-    while (left > 0) {
-        DWORD written = 0;
-        if (!WriteConsoleW(m_console, next, left, &written, nullptr) || written == 0)
-            return;
-        next += written;
-        left -= written;
-    }
+    m_sink(text);
 }
