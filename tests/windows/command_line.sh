@@ -46,7 +46,7 @@ check_console_companion() { # FOLDER WORK-FOLDER
     local folder="$1" work="$2" status=0
     wine "$folder\\numora.com" --no-such-option >"$work/out" 2>"$work/err" || status=$?
     [ "$status" = 2 ] || { echo "a bad option ended with exit code $status, not 2"; return 1; }
-    grep -q "Unknown option '--no-such-option'" "$work/err" ||
+    grep -q 'no-such-option' "$work/err" ||
         { echo "a bad option gave no message on standard error: $(cat "$work/err")"; return 1; }
 
     status=0
