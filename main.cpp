@@ -17,7 +17,8 @@
 
 int main(int argc, char* argv[])
 {
-    // Options write worksheets from the command line; without any, the window opens.
+    // Arguments of the program's own write worksheets from the command line; without any, or
+    // with Qt's own options alone, the window opens.
     if (IsWorksheetCommandLine(argc, argv))
         return RunWorksheetCommand(argc, argv);
 

@@ -3,20 +3,21 @@
 #include "app/decimal_separator.h"
 #include "app/dialogs.h"
 #include "core/core.h"
+#include "worksheet/command_line.h"
 #include "worksheet/fixed_settings.h"
 #include "worksheet/worksheet_file.h"
 #include "worksheet/worksheet_pages.h"
 
+#include <QCommandLineOption>
+#include <QCommandLineParser>
 #include <QGuiApplication>
 #include <QStringList>
 
+#include <algorithm>
 #include <cstdio>
-#include <optional>
 
 #ifdef Q_OS_WIN
 #include <windows.h>
-
-#include <shellapi.h>
 #endif
 
 namespace {
@@ -37,26 +38,6 @@ void UseStartingConsole()
 #endif
 }
 
-// The arguments after the program's name, as typed. On Windows `argv` holds them in the ANSI
-// code page, which loses every character outside it (a Chinese file name): they are read from the
-// wide command line instead, as Qt reads them.
-QStringList ProgramArguments([[maybe_unused]] int argc, [[maybe_unused]] char* argv[])
-{
-    QStringList arguments;
-#ifdef Q_OS_WIN
-    int count = 0;
-    if (wchar_t** wide = CommandLineToArgvW(GetCommandLineW(), &count)) {
-        for (int i = 1; i < count; ++i)
-            arguments.append(QString::fromWCharArray(wide[i]));
-        LocalFree(wide);
-    }
-#else
-    for (int i = 1; i < argc; ++i)
-        arguments.append(QString::fromLocal8Bit(argv[i]));
-#endif
-    return arguments;
-}
-
 constexpr int MaximumPages = 1000;
 constexpr int CommandLineError = 2;
 constexpr int Failure = 1;
@@ -64,35 +45,64 @@ constexpr int Failure = 1;
 const char* const Usage = "Usage: numora --worksheet FILE.pdf [--pages N] [--min A] [--max B] "
                           "[--all-operations] [--seed S]";
 
-const char* const Help
-    = "Without options, numora opens its practice window.\n"
-      "\n"
-      "  --worksheet FILE.pdf  write printable sheets of 30 problems to FILE.pdf (A4), each\n"
-      "                        composed as the window's \"出题\" does, then one answer page\n"
-      "                        per sheet\n"
-      "  --pages N             number of sheets, 1 to 1000 (default 1)\n"
-      "  --min A               smallest operand (default 1)\n"
-      "  --max B               largest operand (default 30)\n"
-      "  --all-operations      all four operations (default: addition and subtraction)\n"
-      "  --seed S              the same seed and settings give the same problems\n"
-      "                        (default: seeded from the clock)\n"
-      "  --help                show this help and exit\n"
-      "  --version             show the version and exit\n"
-      "\n"
-      "Exit status: 0 on success, 1 when the sheets cannot be composed or the file cannot be\n"
+const char* const Introduction
+    = "Without options, numora opens its practice window. Qt's own options, such as\n"
+      "-platform NAME or -style NAME, are taken as in every Qt program.\n";
+
+const char* const ExitStatus
+    = "Exit status: 0 on success, 1 when the sheets cannot be composed or the file cannot be\n"
       "written, 2 for a command-line error.\n";
 
-struct Options
+// The program's options in the order the help lists them. A line break in a description
+// continues it in the description's column.
+QList<QCommandLineOption> ProgramOptions()
 {
-    bool help = false;
-    bool version = false;
-    QString path;
-    QString pages = QStringLiteral("1");
-    QString minimum = QStringLiteral("1");
-    QString maximum = QStringLiteral("30");
-    bool allOperations = false;
-    std::optional<QString> seed;
-};
+    return {
+        { "worksheet",
+            "write printable sheets of 30 problems to FILE.pdf (A4), each\n"
+            "composed as the window's \"出题\" does, then one answer page\n"
+            "per sheet",
+            "FILE.pdf" },
+        { "pages", "number of sheets, 1 to 1000 (default 1)", "N", "1" },
+        { "min", "smallest operand (default 1)", "A", "1" },
+        { "max", "largest operand (default 30)", "B", "30" },
+        { "all-operations", "all four operations (default: addition and subtraction)" },
+        { "seed",
+            "the same seed and settings give the same problems\n"
+            "(default: seeded from the clock)",
+            "S" },
+        { QStringList { "h", "help" }, "show this help and exit" },
+        { "version", "show the version and exit" },
+    };
+}
+
+QString OptionSynopsis(const QCommandLineOption& option)
+{
+    QStringList names;
+    for (const QString& name : option.names())
+        names.append((name.size() == 1 ? QStringLiteral("-") : QStringLiteral("--")) + name);
+    QString synopsis = names.join(QStringLiteral(", "));
+    if (!option.valueName().isEmpty())
+        synopsis += u' ' + option.valueName();
+    return synopsis;
+}
+
+QString HelpText(const QList<QCommandLineOption>& options)
+{
+    qsizetype width = 0;
+    for (const QCommandLineOption& option : options)
+        width = std::max(width, OptionSynopsis(option).size());
+    QString help = QString::fromUtf8(Usage) + QStringLiteral("\n\n")
+        + QString::fromUtf8(Introduction) + u'\n';
+    for (const QCommandLineOption& option : options) {
+        const QStringList lines = option.description().split(u'\n');
+        help += QStringLiteral("  ") + OptionSynopsis(option).leftJustified(width)
+            + QStringLiteral("  ") + lines.first() + u'\n';
+        for (const QString& line : lines.mid(1))
+            help += QString(width + 4, u' ') + line + u'\n';
+    }
+    return help + u'\n' + QString::fromUtf8(ExitStatus);
+}
 
 // A mistake in the command line itself; the usage line follows its message when `showUsage`.
 struct CommandLineMistake
@@ -106,53 +116,50 @@ void PrintError(const QString& message)
     std::fprintf(stderr, "%s\n", message.toLocal8Bit().constData());
 }
 
-Options Parse(const QStringList& arguments)
+// Whether an argument reads as an option rather than a value: "-5" is a number.
+bool LooksLikeOption(const QString& argument)
 {
-    Options options;
-    for (qsizetype i = 0; i < arguments.size(); ++i) {
-        QString name = arguments[i];
-        std::optional<QString> inlineValue;
-        if (const qsizetype equals = name.indexOf(u'='); name.startsWith(u"--") && equals > 0) {
-            inlineValue = name.mid(equals + 1);
-            name.truncate(equals);
-        }
-        const auto value = [&]() -> QString {
-            if (inlineValue)
-                return *inlineValue;
-            if (i + 1 >= arguments.size())
-                throw CommandLineMistake { QStringLiteral("Option '%1' needs a value.").arg(name) };
-            return arguments[++i];
-        };
-        const auto flag = [&](bool& target) {
-            if (inlineValue)
-                throw CommandLineMistake {
-                    QStringLiteral("Option '%1' takes no value.").arg(name)
-                };
-            target = true;
-        };
+    return argument.size() > 1 && argument.startsWith(u'-') && !argument.at(1).isDigit();
+}
 
-        if (name == u"--help" || name == u"-h")
-            flag(options.help);
-        else if (name == u"--version")
-            flag(options.version);
-        else if (name == u"--all-operations")
-            flag(options.allOperations);
-        else if (name == u"--worksheet")
-            options.path = value();
-        else if (name == u"--pages")
-            options.pages = value();
-        else if (name == u"--min")
-            options.minimum = value();
-        else if (name == u"--max")
-            options.maximum = value();
-        else if (name == u"--seed")
-            options.seed = value();
-        else
-            throw CommandLineMistake { QStringLiteral("Unknown option '%1'.").arg(name) };
+// "--worksheet --all-operations" has forgotten the file's name; the option is not taken for it.
+// A value that starts with "-" can still be given as "--worksheet=-sheets.pdf".
+void RefuseOptionsAsValues(const QStringList& arguments, const QList<QCommandLineOption>& options)
+{
+    for (qsizetype i = 0; i + 1 < arguments.size(); ++i) {
+        const QString& argument = arguments[i];
+        if (argument == u"--")
+            return;
+        if (!LooksLikeOption(argument) || argument.contains(u'='))
+            continue;
+        const QString name = argument.mid(argument.startsWith(u"--") ? 2 : 1);
+        const bool takesValue = std::any_of(
+            options.cbegin(), options.cend(), [&name](const QCommandLineOption& option) {
+                return option.names().contains(name) && !option.valueName().isEmpty();
+            });
+        if (!takesValue)
+            continue;
+        if (LooksLikeOption(arguments[i + 1]))
+            throw CommandLineMistake {
+                QStringLiteral("Missing value after '%1': '%2' looks like an option.")
+                    .arg(argument, arguments[i + 1]),
+            };
+        ++i;
     }
-    if (!options.help && !options.version && options.path.isEmpty())
-        throw CommandLineMistake { QStringLiteral("No file given: use --worksheet FILE.pdf.") };
-    return options;
+}
+
+// Reads the program's own arguments, Qt's options already set apart.
+void Parse(QCommandLineParser& parser, const QStringList& arguments)
+{
+    const QList<QCommandLineOption> options = ProgramOptions();
+    RefuseOptionsAsValues(arguments, options);
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+    parser.addOptions(options);
+    // The parser skips the first argument, the program's name.
+    if (!parser.parse(QStringList { QString() } + arguments))
+        throw CommandLineMistake { parser.errorText() };
+    if (const QStringList extra = parser.positionalArguments(); !extra.isEmpty())
+        throw CommandLineMistake { QStringLiteral("Unexpected argument '%1'.").arg(extra.first()) };
 }
 
 int PageCount(const QString& text)
@@ -187,11 +194,13 @@ void DropQtMessages(QtMsgType type, const QMessageLogContext&, const QString& me
         std::fprintf(stderr, "%s\n", message.toLocal8Bit().constData());
 }
 
-int WriteWorksheet(int argc, char* argv[], const Options& options)
+int WriteWorksheet(char* programName, const QCommandLineParser& parser)
 {
-    const int pages = PageCount(options.pages);
-    numora::ClockSeededRandom random = options.seed
-        ? numora::ClockSeededRandom(numora::CountingClock(Seed(*options.seed)))
+    const auto value
+        = [&parser](const char* name) { return parser.value(QString::fromLatin1(name)); };
+    const int pages = PageCount(value("pages"));
+    numora::ClockSeededRandom random = parser.isSet(QStringLiteral("seed"))
+        ? numora::ClockSeededRandom(numora::CountingClock(Seed(value("seed"))))
         : numora::ClockSeededRandom();
 
 #ifndef Q_OS_WIN
@@ -200,14 +209,18 @@ int WriteWorksheet(int argc, char* argv[], const Options& options)
     qputenv("QT_QPA_PLATFORM", "offscreen");
 #endif
     qInstallMessageHandler(DropQtMessages);
-    QGuiApplication application(argc, argv);
+    // Qt's own options concern windows and the display, which a worksheet has none of.
+    int qtArgumentCount = 1;
+    char* qtArguments[] = { programName, nullptr };
+    QGuiApplication application(qtArgumentCount, qtArguments);
 
-    const FixedSettings settings(options.minimum.toStdString(), options.maximum.toStdString(),
-        options.allOperations ? numora::Mode::FourOperations : numora::Mode::AddSubtract);
+    const FixedSettings settings(value("min").toStdString(), value("max").toStdString(),
+        parser.isSet(QStringLiteral("all-operations")) ? numora::Mode::FourOperations
+                                                       : numora::Mode::AddSubtract);
     try {
         // Everything is composed before the file is opened, so a failure leaves no file.
         const auto sheets = ComposeSheets(settings, random, pages);
-        WriteWorksheetPdf(options.path, WorksheetPages(sheets, DecimalSeparator()));
+        WriteWorksheetPdf(value("worksheet"), WorksheetPages(sheets, DecimalSeparator()));
     } catch (const numora::Error& failure) {
         PrintError(ErrorReportText(QString::fromUtf8(failure.what())));
         return Failure;
@@ -219,25 +232,26 @@ int WriteWorksheet(int argc, char* argv[], const Options& options)
 
 bool IsWorksheetCommandLine(int argc, char* argv[])
 {
-    return argc > 1
-        && (QByteArrayView(argv[1]).startsWith("--") || QByteArrayView(argv[1]) == "-h");
+    return argc > 1 && !WithoutQtOptions(ProgramArguments(argc, argv)).isEmpty();
 }
 
 int RunWorksheetCommand(int argc, char* argv[])
 {
     UseStartingConsole();
-    const QStringList arguments = ProgramArguments(argc, argv);
     try {
-        const Options options = Parse(arguments);
-        if (options.help) {
-            std::printf("%s\n\n%s", Usage, Help);
+        QCommandLineParser parser;
+        Parse(parser, WithoutQtOptions(ProgramArguments(argc, argv)));
+        if (parser.isSet(QStringLiteral("help"))) {
+            std::printf("%s", HelpText(ProgramOptions()).toUtf8().constData());
             return 0;
         }
-        if (options.version) {
+        if (parser.isSet(QStringLiteral("version"))) {
             std::printf("Numora %s\n", NUMORA_VERSION);
             return 0;
         }
-        return WriteWorksheet(argc, argv, options);
+        if (!parser.isSet(QStringLiteral("worksheet")))
+            throw CommandLineMistake { QStringLiteral("No file given: use --worksheet FILE.pdf.") };
+        return WriteWorksheet(argv[0], parser);
     } catch (const CommandLineMistake& mistake) {
         PrintError(mistake.message);
         if (mistake.showUsage)

@@ -1,7 +1,7 @@
 #pragma once
 
-/// Whether the program was started with options (they all begin with "--") rather than to open
-/// its window. Cheap: it looks at the first argument only.
+/// Whether the program was started with arguments of its own rather than to open its window:
+/// Qt's own options alone open the window. Without arguments it looks at nothing.
 bool IsWorksheetCommandLine(int argc, char* argv[]);
 
 /// Runs the command line: writes a worksheet, or prints the help or the version, without opening

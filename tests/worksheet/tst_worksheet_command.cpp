@@ -22,7 +22,7 @@ struct Run
 };
 
 // Runs the program as a user would from a terminal, with no display at all.
-Run RunNumora(const QStringList& arguments)
+Run RunNumora(const QStringList& arguments, const QString& workingFolder = QString())
 {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     for (const char* name : { "DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM" })
@@ -30,6 +30,7 @@ Run RunNumora(const QStringList& arguments)
     environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
     QProcess process;
     process.setProcessEnvironment(environment);
+    process.setWorkingDirectory(workingFolder);
     process.start(QStringLiteral(NUMORA_BINARY), arguments);
     if (!process.waitForFinished(120000))
         return {};
@@ -158,12 +159,26 @@ private slots:
         QTest::addColumn<QString>("message");
         QTest::addColumn<int>("exitCode");
         QTest::newRow("unknown option") << QStringList { "--worksheet", "%1", "--colour" }
-                                        << "Unknown option '--colour'.\n" + Usage << 2;
+                                        << "Unknown option 'colour'.\n" + Usage << 2;
         QTest::newRow("missing value") << QStringList { "--worksheet", "%1", "--pages" }
-                                       << "Option '--pages' needs a value.\n" + Usage << 2;
+                                       << "Missing value after '--pages'.\n" + Usage << 2;
         QTest::newRow("flag with a value")
             << QStringList { "--worksheet", "%1", "--all-operations=yes" }
-            << "Option '--all-operations' takes no value.\n" + Usage << 2;
+            << "Unexpected value after '--all-operations'.\n" + Usage << 2;
+        // Taken for the file's name, the option would write a file named after it.
+        QTest::newRow("option as the file")
+            << QStringList { "--worksheet", "--all-operations" }
+            << "Missing value after '--worksheet': '--all-operations' looks like an option.\n"
+                + Usage
+            << 2;
+        QTest::newRow("option as the number of pages")
+            << QStringList { "--worksheet", "%1", "--pages", "--seed", "3" }
+            << "Missing value after '--pages': '--seed' looks like an option.\n" + Usage << 2;
+        QTest::newRow("file without its option")
+            << QStringList { "sheets.pdf" } << "Unexpected argument 'sheets.pdf'.\n" + Usage << 2;
+        QTest::newRow("argument after the options")
+            << QStringList { "--worksheet", "%1", "--pages", "2", "3" }
+            << "Unexpected argument '3'.\n" + Usage << 2;
         QTest::newRow("no file") << QStringList { "--pages", "2" }
                                  << "No file given: use --worksheet FILE.pdf.\n" + Usage << 2;
         QTest::newRow("no pages") << QStringList { "--worksheet", "%1", "--pages", "0" }
@@ -173,6 +188,9 @@ private slots:
             << QStringList { "--worksheet", "%1", "--pages", "1001" }
             << "The number of pages must be from 1 to 1000, not '1001'.\n"
             << 2;
+        QTest::newRow("pages negative") << QStringList { "--worksheet", "%1", "--pages", "-1" }
+                                        << "The number of pages must be from 1 to 1000, not '-1'.\n"
+                                        << 2;
         QTest::newRow("pages not a number")
             << QStringList { "--worksheet", "%1", "--pages", "two" }
             << "The number of pages must be from 1 to 1000, not 'two'.\n"
@@ -201,8 +219,9 @@ private slots:
             << 1;
     }
 
-    // A bad command line says what is wrong on standard error, writes no file and leaves a file
-    // that was there before as it was.
+    // A bad command line says what is wrong on standard error, writes no file (run from the
+    // file's folder, not even one named after an argument) and leaves a file that was there
+    // before as it was.
     void refusesBadCommandLines()
     {
         QFETCH(QStringList, arguments);
@@ -214,7 +233,7 @@ private slots:
             argument.replace(QStringLiteral("%1"), path);
         message.replace(QStringLiteral("%1"), path);
 
-        Run run = RunNumora(arguments);
+        Run run = RunNumora(arguments, folder.path());
         QCOMPARE(run.error, message);
         QCOMPARE(run.out, QString());
         QCOMPARE(run.exitCode, exitCode);
@@ -225,7 +244,7 @@ private slots:
         QVERIFY(before.open(QIODevice::WriteOnly));
         before.write("the sheets of last week");
         before.close();
-        run = RunNumora(arguments);
+        run = RunNumora(arguments, folder.path());
         QCOMPARE(run.exitCode, exitCode);
         QCOMPARE(QDir(folder.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries),
             QStringList { "sheets.pdf" });
@@ -244,6 +263,51 @@ private slots:
         QVERIFY(QFileInfo(folder.path()).isDir());
         QCOMPARE(
             QDir(folder.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList());
+    }
+
+    void acceptsCommandLines_data()
+    {
+        QTest::addColumn<QStringList>("arguments"); // run in an empty folder
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<int>("pages");
+        QTest::newRow("most sheets") << QStringList { "--worksheet", "sheets.pdf", "--pages",
+            "1000" } << "sheets.pdf" << 2000;
+        // Qt takes its own options wherever they stand; the command still needs no display.
+        QTest::newRow("Qt's options") << QStringList { "-platform", "xcb", "--worksheet",
+            "sheets.pdf", "-reverse", "--style=fusion", "--qwindowgeometry", "100x100" }
+                                      << "sheets.pdf" << 2;
+        QTest::newRow("file named like an option, after =")
+            << QStringList { "--worksheet=-sheets.pdf" } << "-sheets.pdf" << 2;
+    }
+
+    void acceptsCommandLines()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, file);
+        QFETCH(int, pages);
+        QTemporaryDir folder;
+        const Run run = RunNumora(arguments, folder.path());
+        QCOMPARE(run.error, QString());
+        QCOMPARE(run.exitCode, 0);
+        QCOMPARE(QDir(folder.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries),
+            QStringList { file });
+        QCOMPARE(pdf_reader::PageCount(folder.filePath(file)), pages);
+    }
+
+    // The README shows the help exactly as the program prints it.
+    void readmeShowsTheHelp()
+    {
+        QFile readme(QStringLiteral(NUMORA_README));
+        QVERIFY(readme.open(QIODevice::ReadOnly | QIODevice::Text));
+        const QString text = QString::fromUtf8(readme.readAll());
+        const QString fence = QStringLiteral("```\n");
+        const qsizetype start = text.indexOf(fence + Usage);
+        QVERIFY2(start >= 0, "no block in the README starts with the usage line");
+        const qsizetype end = text.indexOf(fence, start + fence.size());
+        QVERIFY(end > start);
+        const Run run = RunNumora({ "--help" });
+        QCOMPARE(run.exitCode, 0);
+        QCOMPARE(run.out, text.mid(start + fence.size(), end - start - fence.size()));
     }
 
     void helpAndVersion_data()

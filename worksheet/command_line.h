@@ -1,0 +1,11 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QStringList>
+
+/// The arguments after the program's name, as the user typed them.
+QStringList ProgramArguments(int argc, char* argv[]);
+
+/// The arguments without Qt's own options (`-platform NAME`, `--style NAME`, `-reverse`, ...)
+/// and their values, which Qt takes out of every Qt program's command line.
+QStringList WithoutQtOptions(const QStringList& arguments);
