@@ -1,6 +1,6 @@
 # The Windows program and its packages, included by packaging/CMakeLists.txt on Windows: the
-# resources of numora.exe, the files it needs beside it, and the settings of the portable zip and
-# of the installer (CPack ZIP and NSIS).
+# resources of numora.exe, the files it needs beside it (numora.com for a console among them), and
+# the settings of the portable zip and of the installer (CPack ZIP and NSIS).
 
 # Icon, version details and manifest (per-monitor DPI aware, Windows 10 and 11, the invoking
 # user's rights). The program is a GUI program without a console (WIN32 at the top level).
@@ -150,7 +150,8 @@ function(numora_edit_nsis_script template_var from to)
     set(${template_var} "${edited}" PARENT_SCOPE)
 endfunction()
 file(READ ${CMAKE_ROOT}/Modules/Internal/CPack/NSIS.template.in nsis_script)
-set(first_language [=[  !insertmacro MUI_LANGUAGE "English" ;first language is the default language]=])
+set(first_language
+    [=[  !insertmacro MUI_LANGUAGE "English" ;first language is the default language]=])
 set(last_language [=[  !insertmacro MUI_LANGUAGE "Welsh"]=])
 string(FIND "${nsis_script}" "${first_language}" languages_begin)
 string(FIND "${nsis_script}" "${last_language}" languages_end)
@@ -161,13 +162,14 @@ string(LENGTH "${last_language}" length)
 math(EXPR length "${languages_end} + ${length} - ${languages_begin}")
 string(SUBSTRING "${nsis_script}" ${languages_begin} ${length} languages)
 numora_edit_nsis_script(nsis_script "${languages}" [=[  !insertmacro MUI_LANGUAGE "SimpChinese"]=])
-numora_edit_nsis_script(nsis_script
-    [=["@CPACK_NSIS_PACKAGE_NAME@ is already installed. $\n$\nDo you want to uninstall the old version before installing the new one?"]=]
+string(CONCAT already_installed [=["@CPACK_NSIS_PACKAGE_NAME@ is already installed. $\n$\n]=]
+    [=[Do you want to uninstall the old version before installing the new one?"]=])
+numora_edit_nsis_script(nsis_script "${already_installed}"
     [=["@CPACK_NSIS_PACKAGE_NAME@ 已经安装。$\n$\n是否先卸载旧版本，再安装新版本？"]=])
 numora_edit_nsis_script(nsis_script [=["Uninstall failed."]=] [=["卸载失败。"]=])
-set(vendor_key [=[Software\@CPACK_PACKAGE_VENDOR@]=])
-numora_edit_nsis_script(nsis_script
-    "DeleteRegKey /ifempty SHCTX \"${vendor_key}\\@CPACK_PACKAGE_INSTALL_REGISTRY_KEY@\"\n"
-    "DeleteRegKey /ifempty SHCTX \"${vendor_key}\\@CPACK_PACKAGE_INSTALL_REGISTRY_KEY@\"\n  DeleteRegKey /ifempty SHCTX \"${vendor_key}\"\n")
+set(vendor_key [=[SHCTX "Software\@CPACK_PACKAGE_VENDOR@]=])
+set(key_removal "DeleteRegKey /ifempty ${vendor_key}\\@CPACK_PACKAGE_INSTALL_REGISTRY_KEY@\"\n")
+numora_edit_nsis_script(nsis_script "${key_removal}"
+    "${key_removal}  DeleteRegKey /ifempty ${vendor_key}\"\n")
 file(WRITE ${CMAKE_CURRENT_BINARY_DIR}/nsis/NSIS.template.in "${nsis_script}")
 set(CPACK_MODULE_PATH ${CMAKE_CURRENT_BINARY_DIR}/nsis)

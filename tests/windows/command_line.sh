@@ -63,5 +63,6 @@ check_console_companion() { # FOLDER WORK-FOLDER
     grep -aq '"出题"' "$work/console" ||
         { echo "--help in a console is not intact: $(grep -a composed "$work/console")"; return 1; }
     grep -aq 'exit code 2' "$work/console" ||
-        { echo "cmd did not get exit code 2 for a bad option: $(cat -v "$work/console")"; return 1; }
+        { echo "cmd did not get exit code 2 for a bad option: $(cat -v "$work/console")"
+          return 1; }
 }

@@ -21,12 +21,14 @@ trap 'rm -rf "$work"' EXIT
 unpacked=$(echo "$work"/numora-*-win64)
 [ -f "$unpacked/numora.exe" ] && [ -f "$unpacked/numora.com" ] ||
     fail "the zip lacks numora.exe or numora.com beside it"
-[ -f "$unpacked/licenses/numora-cjk-font-licence.txt" ] || fail "the font licence is not in licenses/"
+[ -f "$unpacked/licenses/numora-cjk-font-licence.txt" ] ||
+    fail "the font licence is not in licenses/"
 [ ! -e "$unpacked/bin" ] || fail "the zip has a bin folder: $(ls "$unpacked/bin")"
 echo "console_wine: numora.com beside numora.exe, the licences in licenses/"
 
 folder=$(windows_path "$unpacked")
-check_console_companion "$folder" "$work" >"$work/failure" || fail "numora.com: $(cat "$work/failure")"
+check_console_companion "$folder" "$work" >"$work/failure" ||
+    fail "numora.com: $(cat "$work/failure")"
 echo "console_wine: numora.com's exit codes and output: passed"
 for program in numora.exe numora.com; do
     check_worksheet_command "$folder\\$program" "$work" >"$work/failure" ||
