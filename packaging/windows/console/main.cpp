@@ -156,6 +156,22 @@ void FinishRelay(Output& output)
         CloseHandle(output.pipe);
 }
 
+// A job that ends the program when this one ends, as Ctrl+C or closing the console does: the
+// console's user stops the program, not only the wait for it.
+HANDLE JobEndingWithThis()
+{
+    const HANDLE job = CreateJobObjectW(nullptr, nullptr);
+    if (job == nullptr)
+        return nullptr;
+    JOBOBJECT_EXTENDED_LIMIT_INFORMATION limits {};
+    limits.BasicLimitInformation.LimitFlags = JOB_OBJECT_LIMIT_KILL_ON_JOB_CLOSE;
+    if (!SetInformationJobObject(job, JobObjectExtendedLimitInformation, &limits, sizeof limits)) {
+        CloseHandle(job);
+        return nullptr;
+    }
+    return job;
+}
+
 } // namespace
 
 int wmain()
@@ -174,9 +190,13 @@ int wmain()
     startup.hStdOutput = output.forProgram;
     startup.hStdError = error.forProgram;
     PROCESS_INFORMATION process {};
+    // Suspended until it is in the job, so that nothing it starts escapes the job.
     const bool started = CreateProcessW(program.c_str(), commandLine.data(), nullptr, nullptr, TRUE,
-        0, nullptr, nullptr, &startup, &process);
+        CREATE_SUSPENDED, nullptr, nullptr, &startup, &process);
     const DWORD startError = GetLastError();
+    const HANDLE job = started ? JobEndingWithThis() : nullptr;
+    if (job != nullptr)
+        AssignProcessToJobObject(job, process.hProcess);
     if (input != nullptr)
         CloseHandle(input);
     StartRelay(output);
@@ -184,6 +204,7 @@ int wmain()
 
     DWORD exitCode = CannotStart;
     if (started) {
+        ResumeThread(process.hThread);
         CloseHandle(process.hThread);
         WaitForSingleObject(process.hProcess, INFINITE);
         GetExitCodeProcess(process.hProcess, &exitCode);
