@@ -49,6 +49,15 @@ check_console_companion() { # FOLDER WORK-FOLDER
     grep -q 'no-such-option' "$work/err" ||
         { echo "a bad option gave no message on standard error: $(cat "$work/err")"; return 1; }
 
+    # A failure names a Chinese file name whole: messages are UTF-8 like the help.
+    status=0
+    wine "$folder\\numora.com" --worksheet 'C:\\不存在\\练习.pdf' >"$work/out" 2>"$work/err" ||
+        status=$?
+    [ "$status" = 1 ] ||
+        { echo "writing into a missing folder ended with exit code $status"; return 1; }
+    grep -q '练习.pdf' "$work/err" ||
+        { echo "the failure lost the Chinese file name: $(cat "$work/err")"; return 1; }
+
     status=0
     wine "$folder\\numora.com" --help >"$work/out" 2>"$work/err" || status=$?
     [ "$status" = 0 ] || { echo "--help ended with exit code $status"; return 1; }
