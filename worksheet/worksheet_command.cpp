@@ -132,9 +132,12 @@ struct CommandLineMistake
     bool showUsage = true;
 };
 
+// Standard output and error carry UTF-8 on every platform, the help as the messages: on Windows
+// the console companion turns it into the console's own characters, and a file name such as
+// 练习.pdf reaches the user whole rather than as the code page's question marks.
 void PrintError(const QString& message)
 {
-    std::fprintf(stderr, "%s\n", message.toLocal8Bit().constData());
+    std::fprintf(stderr, "%s\n", message.toUtf8().constData());
 }
 
 // Whether an argument reads as an option rather than a value: "-5" is a number.
@@ -223,7 +226,7 @@ QByteArray PresetText(const QString& name)
 void DropQtMessages(QtMsgType type, const QMessageLogContext&, const QString& message)
 {
     if (type == QtFatalMsg)
-        std::fprintf(stderr, "%s\n", message.toLocal8Bit().constData());
+        std::fprintf(stderr, "%s\n", message.toUtf8().constData());
 }
 
 // The design that --preset or --design names; none for sheets as "出题" composes them. A

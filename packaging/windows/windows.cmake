@@ -1,6 +1,6 @@
 # The Windows program and its packages, included by packaging/CMakeLists.txt on Windows: the
-# resources of numora.exe, the files it needs beside it, and the settings of the portable zip and
-# of the installer (CPack ZIP and NSIS).
+# resources of numora.exe, the files it needs beside it (numora.com for a console among them), and
+# the settings of the portable zip and of the installer (CPack ZIP and NSIS).
 
 # Icon, version details and manifest (per-monitor DPI aware, Windows 10 and 11, the invoking
 # user's rights). The program is a GUI program without a console (WIN32 at the top level).
@@ -11,6 +11,10 @@ configure_file(windows/numora.rc.in numora.rc @ONLY)
 target_sources(numora PRIVATE ${CMAKE_CURRENT_BINARY_DIR}/numora.rc)
 set_property(SOURCE ${CMAKE_CURRENT_BINARY_DIR}/numora.rc APPEND PROPERTY OBJECT_DEPENDS
     ${NUMORA_ICO} ${NUMORA_MANIFEST})
+
+# Beside it, numora.com for a console: typed as "numora", it waits for numora.exe and passes on
+# its output and its exit code.
+add_subdirectory(windows/console)
 
 # Beside numora.exe: the plugins Qt loads at run time (the platform, the native style, the GIF of
 # the celebration and the ICO reader; the printer support once the program prints and the Qt at
@@ -130,3 +134,42 @@ set(CPACK_NSIS_MUI_ICON ${NUMORA_ICO})
 set(CPACK_NSIS_MUI_UNIICON ${NUMORA_ICO})
 set(CPACK_NSIS_ENABLE_UNINSTALL_BEFORE_INSTALL ON)
 set(CPACK_NSIS_URL_INFO_ABOUT ${CPACK_PACKAGE_HOMEPAGE_URL})
+# The finish page offers "运行 Numora", ticked.
+set(CPACK_NSIS_MUI_FINISHPAGE_RUN numora.exe)
+
+# The installer speaks the program's language. Its script is CMake's own, with Simplified Chinese
+# as its one language and its two messages of its own put into Chinese; on removal it also deletes
+# the vendor's key, which the script otherwise leaves behind empty. Each change must find its
+# place, so another CMake's script cannot go through unchanged unnoticed.
+function(numora_edit_nsis_script template_var from to)
+    string(FIND "${${template_var}}" "${from}" at)
+    if(at EQUAL -1)
+        message(FATAL_ERROR "CPack's NSIS script has changed: no \"${from}\" in it")
+    endif()
+    string(REPLACE "${from}" "${to}" edited "${${template_var}}")
+    set(${template_var} "${edited}" PARENT_SCOPE)
+endfunction()
+file(READ ${CMAKE_ROOT}/Modules/Internal/CPack/NSIS.template.in nsis_script)
+set(first_language
+    [=[  !insertmacro MUI_LANGUAGE "English" ;first language is the default language]=])
+set(last_language [=[  !insertmacro MUI_LANGUAGE "Welsh"]=])
+string(FIND "${nsis_script}" "${first_language}" languages_begin)
+string(FIND "${nsis_script}" "${last_language}" languages_end)
+if(languages_begin EQUAL -1 OR languages_end LESS languages_begin)
+    message(FATAL_ERROR "CPack's NSIS script has changed: its list of languages was not found")
+endif()
+string(LENGTH "${last_language}" length)
+math(EXPR length "${languages_end} + ${length} - ${languages_begin}")
+string(SUBSTRING "${nsis_script}" ${languages_begin} ${length} languages)
+numora_edit_nsis_script(nsis_script "${languages}" [=[  !insertmacro MUI_LANGUAGE "SimpChinese"]=])
+string(CONCAT already_installed [=["@CPACK_NSIS_PACKAGE_NAME@ is already installed. $\n$\n]=]
+    [=[Do you want to uninstall the old version before installing the new one?"]=])
+numora_edit_nsis_script(nsis_script "${already_installed}"
+    [=["@CPACK_NSIS_PACKAGE_NAME@ 已经安装。$\n$\n是否先卸载旧版本，再安装新版本？"]=])
+numora_edit_nsis_script(nsis_script [=["Uninstall failed."]=] [=["卸载失败。"]=])
+set(vendor_key [=[SHCTX "Software\@CPACK_PACKAGE_VENDOR@]=])
+set(key_removal "DeleteRegKey /ifempty ${vendor_key}\\@CPACK_PACKAGE_INSTALL_REGISTRY_KEY@\"\n")
+numora_edit_nsis_script(nsis_script "${key_removal}"
+    "${key_removal}  DeleteRegKey /ifempty ${vendor_key}\"\n")
+file(WRITE ${CMAKE_CURRENT_BINARY_DIR}/nsis/NSIS.template.in "${nsis_script}")
+set(CPACK_MODULE_PATH ${CMAKE_CURRENT_BINARY_DIR}/nsis)

@@ -2,7 +2,8 @@
 # The portable Windows build, unpacked from its zip and run under Wine in a private X server with
 # a window manager: the main window's inside, a sheet generated, typed into and graded (read off
 # the screen by its panel colours), a game played with real key events (right answers score: the
-# celebration shows and the end message counts them), and the end with exit code 0.
+# celebration shows and the end message counts them), and the end with exit code 0; then the
+# program started from a console through numora.com, which Ctrl+C ends.
 #
 # Usage: e2e_wine.sh PATH-TO-numora-<version>-win64.zip      (WINEPREFIX must be set)
 # With E2E_SCREENSHOT=FILE.png it also saves the main window after grading (docs/screenshots/).
@@ -114,5 +115,17 @@ app_wait_gone "$box" || fail "Enter did not close the end message"
 WIN_ID=$main
 app_close || fail "the program did not end when its main window was closed"
 [ "$APP_STATUS" = 0 ] || fail "exit code $APP_STATUS"
+
+# Started as "numora" from a console, the window stops at Ctrl+C, as a console's program does. A
+# terminal gives Wine's console its keys, Ctrl+C among them.
+keys="$XVFB_DIR/console-keys"
+mkfifo "$keys"
+exec 7<>"$keys"
+companion=$(dirname "$program")/numora.com
+script -qec "wine '$companion'" /dev/null <&7 >"$XVFB_DIR/console.log" 2>&1 &
+app_wait_window Numora || fail "numora.com showed no main window"
+printf '\003' >&7
+app_wait_gone "$WIN_ID" || fail "Ctrl+C in the console did not end the program started by numora.com"
+step "numora.com from a console: the window, ended by Ctrl+C"
 wine_end_session
 step "passed"

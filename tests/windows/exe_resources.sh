@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # What numora.exe carries for Windows, read from the file itself: a GUI program (no console
-# window), the icon with its six images, the version details, and the manifest (per-monitor DPI
-# aware, Windows 10 and 11, the invoking user's rights).
+# window), the icon with its six images, the version details (described as "Numora"), and the
+# manifest (per-monitor DPI aware, Windows 10 and 11, the invoking user's rights).
 #
 # Usage: exe_resources.sh PATH-TO-numora.exe VERSION
 set -euo pipefail
@@ -26,6 +26,9 @@ entries_of_type() { # type id -> number of entries, empty when the type is missi
 texts=$(strings -a -el "$exe")
 grep -qx "$version" <<<"$texts" || fail "the version details do not give $version"
 grep -qx "Numora" <<<"$texts" || fail "the version details do not name Numora"
+# Task Manager shows the file's description as the program's name.
+description=$(grep -A1 -x FileDescription <<<"$texts" | sed -n 2p)
+[ "$description" = Numora ] || fail "the file's description is \"$description\", not \"Numora\""
 manifest=$(strings -a "$exe" | sed -n '/<assembly/,/<\/assembly>/p')
 for expected in PerMonitorV2 'level="asInvoker"' '{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}'; do
     grep -qF "$expected" <<<"$manifest" || fail "the manifest lacks $expected"
