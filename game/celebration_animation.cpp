@@ -60,6 +60,12 @@ void CelebrationAnimation::scaleFrames()
 QImage CelebrationAnimation::readFrame(int index)
 {
     if (m_gif->isSeparable()) {
+        // The first frame also gives the delay, which only QImageReader reads.
+        if (index > 0) {
+            QImage image = m_gif->decode(index);
+            if (!image.isNull())
+                return image;
+        }
         QByteArray data = m_gif->single(index);
         QBuffer buffer(&data);
         QImageReader reader(&buffer, QByteArrayLiteral("gif"));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QImage>
 #include <QList>
 
 // The frames of a GIF picture as stored, found by walking its blocks without decoding them.
@@ -21,6 +22,13 @@ public:
     bool repeatsPrevious(int index) const;
     // Frame `index` (from 0) alone, as a GIF picture of one frame; only for a separable picture.
     QByteArray single(int index) const;
+    // Frame `index` of a separable picture decoded here: the image QImageReader gives for
+    // single(index), pixel for pixel and in the same format, in a fraction of its time (Qt's
+    // decoder spends about 70 instructions a pixel, about 6 M a frame of the celebration, measured
+    // with callgrind). A null image where the frame holds what only QImageReader reads as it
+    // must: interlaced rows, a colour past its colour table, or codes that break or end before
+    // the last pixel.
+    QImage decode(int index) const;
 
 private:
     // Where a frame's blocks lie in the data: its graphic control extension, if any, and its

@@ -39,6 +39,9 @@ private slots:
             const QImage inOrder = reader.read();
             QVERIFY(!inOrder.isNull());
             QCOMPARE(decode(frames.single(i)), inOrder);
+            const QImage decodedHere = frames.decode(i);
+            QCOMPARE(decodedHere.format(), inOrder.format());
+            QCOMPARE(decodedHere, inOrder);
             if (frames.repeatsPrevious(i)) {
                 QCOMPARE(inOrder, previous);
                 ++repeats;
@@ -47,6 +50,36 @@ private slots:
         }
         // Seven pictures over 32 frames.
         QCOMPARE(repeats, 25);
+    }
+
+    // Where the frame decoder meets what it leaves to QImageReader, it gives no image rather than
+    // a wrong one.
+    void decodeLeavesTheRestToQt_data()
+    {
+        QTest::addColumn<QByteArray>("data");
+        const QByteArray whole = celebration();
+        const QByteArray separator("\x2c\x00\x00\x00\x00", 5);
+        const qsizetype second = whole.indexOf(separator, whole.indexOf(separator) + 1);
+        QVERIFY(second > 0);
+        QByteArray interlaced = whole;
+        interlaced[second + 9] = static_cast<char>(interlaced.at(second + 9) | 0x40);
+        // The first 9-bit code of the second frame is the end of its data (257 with 8-bit
+        // colours), long before its last pixel.
+        QCOMPARE(whole.at(second + 10), '\x08');
+        QByteArray endsEarly = whole;
+        endsEarly[second + 12] = '\x01';
+        endsEarly[second + 13] = static_cast<char>(endsEarly.at(second + 13) | 0x01);
+
+        QTest::newRow("interlaced rows") << interlaced;
+        QTest::newRow("data that ends before the last pixel") << endsEarly;
+    }
+    void decodeLeavesTheRestToQt()
+    {
+        QFETCH(QByteArray, data);
+        const GifFrames frames(data);
+        QVERIFY(frames.isSeparable());
+        QVERIFY(!frames.decode(0).isNull());
+        QVERIFY(frames.decode(1).isNull());
     }
 
     // A picture whose frames lean on the ones before them, or that is not a whole GIF, is not
