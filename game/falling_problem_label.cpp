@@ -95,11 +95,12 @@ bool FallingProblemLabel::laysOutAsKept() const
 }
 
 // The text as QStyle::drawItemText() draws enabled text (QPainter::drawText() in the palette's
-// text brush), from a layout kept while the text and font stay. Laying the text out again is
-// most of drawing it: where a falling problem passes over another, which is a third of its
-// paints, this saves about 30,000 instructions a paint (callgrind, a scripted game). The layout
-// and the place of its line are those QPainter::drawText() gives a single top-aligned line;
-// tests/game compares the pixels with a plain label's over another label.
+// text brush), from a layout kept while the text and font stay. Where a falling problem passes
+// over another, a third of its paints, this takes about 25,000 instructions a paint instead of
+// 40,000 (callgrind, bench/game/profile.sh). The layout and the place of its line are those
+// QPainter::drawText() gives a single top-aligned line; a style that drew enabled label text
+// some other way would break the likeness, which tests/game checks against a plain label over
+// another label.
 void FallingProblemLabel::paintKeptLayout(QPainter& painter)
 {
     painter.setFont(font());
@@ -129,22 +130,24 @@ void FallingProblemLabel::paintKeptLayout(QPainter& painter)
     const QTextLine line = m_layout->lineAt(0);
     const Qt::Alignment horizontal
         = QStyle::visualAlignment(Qt::LeftToRight, alignment()) & Qt::AlignHorizontal_Mask;
-    qreal left = 0;
-    qreal advance = 0;
+    // QPainter::drawText() clips to the box by the text's natural width, and places the line by
+    // its advance.
+    qreal boundsLeft = 0;
+    qreal lineLeft = 0;
     if (horizontal & Qt::AlignRight) {
-        left = box.width() - line.naturalTextWidth();
-        advance = box.width() - line.horizontalAdvance();
+        boundsLeft = box.width() - line.naturalTextWidth();
+        lineLeft = box.width() - line.horizontalAdvance();
     } else if (horizontal & Qt::AlignHCenter) {
-        left = (box.width() - line.naturalTextWidth()) / 2;
-        advance = (box.width() - line.horizontalAdvance()) / 2;
+        boundsLeft = (box.width() - line.naturalTextWidth()) / 2;
+        lineLeft = (box.width() - line.horizontalAdvance()) / 2;
     }
-    const bool clipped
-        = !box.contains(QRectF(box.x() + left, box.y(), line.naturalTextWidth(), line.height()));
+    const bool clipped = !box.contains(
+        QRectF(box.x() + boundsLeft, box.y(), line.naturalTextWidth(), line.height()));
     if (clipped) {
         painter.save();
         painter.setClipRect(box, Qt::IntersectClip);
     }
-    line.draw(&painter, QPointF(box.x() + advance, box.y()));
+    line.draw(&painter, QPointF(box.x() + lineLeft, box.y()));
     if (clipped)
         painter.restore();
     painter.setPen(savedPen);

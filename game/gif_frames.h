@@ -23,11 +23,12 @@ public:
     // Frame `index` (from 0) alone, as a GIF picture of one frame; only for a separable picture.
     QByteArray single(int index) const;
     // Frame `index` of a separable picture decoded here: the image QImageReader gives for
-    // single(index), pixel for pixel and in the same format, in a fraction of its time (Qt's
-    // decoder spends about 70 instructions a pixel, about 6 M a frame of the celebration, measured
-    // with callgrind). A null image where the frame holds what only QImageReader reads as it
-    // must: interlaced rows, a colour past its colour table, or codes that break or end before
-    // the last pixel.
+    // single(index), pixel for pixel and in the same format, for about 2.3 M instructions a frame
+    // of the celebration where Qt's reader takes 6.5 M (callgrind, bench/game/profile.sh). A null
+    // image where the frame holds what only QImageReader reads as it must: interlaced rows, a
+    // colour past its colour table, or codes that break or end before the last pixel. A Qt
+    // whose reader gave other pixels would break the likeness, which tests/game checks frame by
+    // frame.
     QImage decode(int index) const;
 
 private:
