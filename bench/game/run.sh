@@ -26,17 +26,17 @@ source "$(dirname "$0")/../../scripts/lib/main_window.sh"
 
 fail() { echo "bench/game: FAILED: $*" >&2; exit 1; }
 
-ticks_per_second=$(getconf CLK_TCK)
-# User plus system CPU time of the program so far, in clock ticks.
-cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$APP_PID/stat"; }
+# CPU time of the program's threads so far, in nanoseconds: the scheduler's own count, where
+# /proc/PID/stat gives clock ticks of 10 ms, a tenth of what a 30 s game uses.
+cpu_ns() { cat /proc/"$APP_PID"/task/*/schedstat 2>/dev/null | awk '{ n += $1 } END { printf "%d\n", n }'; }
 # Voluntary context switches of all the program's threads so far: how often it slept and woke.
 wakeups() { cat /proc/"$APP_PID"/task/*/status 2>/dev/null | awk '/^voluntary_ctxt_switches:/ { n += $2 } END { print n + 0 }'; }
 # Resident memory of the program, in KiB.
 rss_kib() { awk '/^VmRSS:/ { print $2 }' "/proc/$APP_PID/status"; }
 # Microseconds on bash's own clock, without starting a process.
 now_us() { echo $((${EPOCHREALTIME/./})); }
-per_minute() { # ticks microseconds -> CPU seconds per minute
-    awk -v t="$1" -v us="$2" -v hz="$ticks_per_second" 'BEGIN { printf "%.3f", t / hz / (us / 1e6) * 60 }'
+per_minute() { # nanoseconds microseconds -> CPU seconds per minute
+    awk -v ns="$1" -v us="$2" 'BEGIN { printf "%.3f", ns / 1e9 / (us / 1e6) * 60 }'
 }
 
 xvfb_start
@@ -53,10 +53,10 @@ main_y=$WIN_Y
 sleep 2
 
 # Idle.
-before=$(cpu_ticks)
+before=$(cpu_ns)
 t0=$(now_us)
 sleep "$idle_seconds"
-idle=$(per_minute $(($(cpu_ticks) - before)) $(($(now_us) - t0)))
+idle=$(per_minute $(($(cpu_ns) - before)) $(($(now_us) - t0)))
 
 # play SECONDS MIN MAX PERIOD KEYS...: one game of SECONDS with operands MIN to MAX, the keys typed
 # every PERIOD seconds until a second before the end. Sets CPU (seconds per minute), WAKEUPS (a
@@ -71,7 +71,7 @@ play() {
     sleep 1
 
     local mid_at before woken t0 game box="" started ended
-    before=$(cpu_ticks)
+    before=$(cpu_ns)
     woken=$(wakeups)
     t0=$(now_us)
     mid_at=$((t0 + (seconds >= 120 ? 60 : seconds / 2) * 1000000))
@@ -98,7 +98,7 @@ play() {
         ((t < t0 + (seconds + 10) * 1000000)) || fail "no end message"
         sleep 0.05
     done
-    CPU=$(per_minute $(($(cpu_ticks) - before)) $(($(now_us) - t0)))
+    CPU=$(per_minute $(($(cpu_ns) - before)) $(($(now_us) - t0)))
     WAKEUPS=$(awk -v n="$(($(wakeups) - woken))" -v us="$(($(now_us) - t0))" 'BEGIN { printf "%.1f", n / (us / 1e6) }')
     RSS_END=$(rss_kib)
 
