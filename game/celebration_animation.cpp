@@ -60,11 +60,15 @@ void CelebrationAnimation::scaleFrames()
 QImage CelebrationAnimation::readFrame(int index)
 {
     if (m_gif->isSeparable()) {
-        // The first frame also gives the delay, which only QImageReader reads.
-        if (index > 0) {
+        // The first frame also gives the delay.
+        const int delay = index == 0 ? m_gif->delay(0) : 0;
+        if (delay >= 0) {
             QImage image = m_gif->decode(index);
-            if (!image.isNull())
+            if (!image.isNull()) {
+                if (index == 0)
+                    m_frameDelayMs = delay;
                 return image;
+            }
         }
         QByteArray data = m_gif->single(index);
         QBuffer buffer(&data);

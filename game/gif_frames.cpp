@@ -163,6 +163,17 @@ QImage GifFrames::decode(int index) const
     return image;
 }
 
+int GifFrames::delay(int index) const
+{
+    if (index < 0 || index >= count() || m_frames.at(index).controlStart < 0)
+        return -1;
+    const auto* data = reinterpret_cast<const unsigned char*>(m_data.constData());
+    const qsizetype start = m_frames.at(index).controlStart;
+    // After the introducer, the label, the block size and the packed fields.
+    const int hundredths = data[start + 4] | data[start + 5] << 8;
+    return (hundredths < 2 ? 10 : hundredths) * 10;
+}
+
 bool GifFrames::parse()
 {
     const auto byte = [this](qsizetype at) { return static_cast<unsigned char>(m_data.at(at)); };

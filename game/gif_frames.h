@@ -30,6 +30,10 @@ public:
     // whose reader gave other pixels would break the likeness, which tests/game checks frame by
     // frame.
     QImage decode(int index) const;
+    // How long frame `index` shows, in milliseconds, as QImageReader gives it after reading the
+    // frame: its stored delay, with delays under 2 hundredths read as 10; -1 when the frame has
+    // no graphic control extension, whose delay QImageReader alone knows.
+    int delay(int index) const;
 
 private:
     // Where a frame's blocks lie in the data: its graphic control extension, if any, and its

@@ -52,6 +52,35 @@ private slots:
         QCOMPARE(repeats, 25);
     }
 
+    // The delay of the first frame is the one QImageReader gives, a stored delay under 2
+    // hundredths included.
+    void delayAsQtReadsIt_data()
+    {
+        QTest::addColumn<int>("hundredths");
+        QTest::newRow("as stored") << -1;
+        QTest::newRow("none") << 0;
+        QTest::newRow("one hundredth") << 1;
+        QTest::newRow("two hundredths") << 2;
+        QTest::newRow("over 2.5 seconds") << 300;
+    }
+    void delayAsQtReadsIt()
+    {
+        QFETCH(int, hundredths);
+        QByteArray data = celebration();
+        const qsizetype control = data.indexOf(QByteArray("\x21\xf9\x04", 3));
+        QVERIFY(control > 0);
+        if (hundredths >= 0) {
+            data[control + 4] = static_cast<char>(hundredths & 0xff);
+            data[control + 5] = static_cast<char>(hundredths >> 8);
+        }
+        const GifFrames frames(data);
+        QByteArray first = frames.single(0);
+        QBuffer buffer(&first);
+        QImageReader reader(&buffer, QByteArrayLiteral("gif"));
+        QVERIFY(!reader.read().isNull());
+        QCOMPARE(frames.delay(0), reader.nextImageDelay());
+    }
+
     // Where the frame decoder meets what it leaves to QImageReader, it gives no image rather than
     // a wrong one.
     void decodeLeavesTheRestToQt_data()
