@@ -6,8 +6,7 @@
 #       "answers flowing":      operands 0 to 0, so every problem's answer is 0, typed with Enter
 #                               every second; the celebration plays most of the time;
 #   - for each game, how often the program's threads woke (voluntary context switches a second):
-#     unlike the CPU figure this hardly depends on the machine's load, and where a wake-up is
-#     costly (a virtual machine) it is most of the game's CPU;
+#     unlike the CPU figure this hardly depends on the machine's load;
 #   - for each game, how far the end message came from the game's nominal length;
 #   - the program's memory a minute into the second game (or halfway, in a shorter one) and at its
 #     end: a long game must not grow it.
@@ -27,7 +26,7 @@ source "$(dirname "$0")/../../scripts/lib/main_window.sh"
 fail() { echo "bench/game: FAILED: $*" >&2; exit 1; }
 
 # CPU time of the program's threads so far, in nanoseconds: the scheduler's own count, where
-# /proc/PID/stat gives clock ticks of 10 ms, a tenth of what a 30 s game uses.
+# /proc/PID/stat counts 10 ms clock ticks, coarse against the 0.1 s a 30 s game uses.
 cpu_ns() { cat /proc/"$APP_PID"/task/*/schedstat 2>/dev/null | awk '{ n += $1 } END { printf "%d\n", n }'; }
 # Voluntary context switches of all the program's threads so far: how often it slept and woke.
 wakeups() { cat /proc/"$APP_PID"/task/*/status 2>/dev/null | awk '/^voluntary_ctxt_switches:/ { n += $2 } END { print n + 0 }'; }
