@@ -60,6 +60,16 @@ void CelebrationAnimation::scaleFrames()
 QImage CelebrationAnimation::readFrame(int index)
 {
     if (m_gif->isSeparable()) {
+        // The first frame also gives the delay.
+        const int delay = index == 0 ? m_gif->delay(0) : 0;
+        if (delay >= 0) {
+            QImage image = m_gif->decode(index);
+            if (!image.isNull()) {
+                if (index == 0)
+                    m_frameDelayMs = delay;
+                return image;
+            }
+        }
         QByteArray data = m_gif->single(index);
         QBuffer buffer(&data);
         QImageReader reader(&buffer, QByteArrayLiteral("gif"));

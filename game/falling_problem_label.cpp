@@ -7,6 +7,7 @@
 #include <QStyle>
 #include <QStyleOption>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -74,7 +75,82 @@ void FallingProblemLabel::paintEvent(QPaintEvent* event)
     painter.setClipRegion(QRegion(rect()).subtracted(covered));
     painter.drawImage(QPoint(0, 0), m_picture);
     painter.setClipRegion(covered);
-    paintText(painter);
+    if (laysOutAsKept())
+        paintKeptLayout(painter);
+    else
+        paintText(painter);
+}
+
+// Whether the text is one that paintKeptLayout() draws as the style draws it: enabled, one line
+// from the top, left to right, with nothing the text drawing would replace or expand.
+bool FallingProblemLabel::laysOutAsKept() const
+{
+    const QString shown = text();
+    return isEnabled() && !shown.isEmpty() && !shown.isRightToLeft()
+        && (alignment() & Qt::AlignVertical_Mask) == Qt::AlignTop
+        && std::none_of(shown.cbegin(), shown.cend(), [](QChar c) {
+               return c == u'\n' || c == u'\r' || c == u'\t' || c == QChar(0x9c)
+                   || c == QChar::LineSeparator;
+           });
+}
+
+// The text as QStyle::drawItemText() draws enabled text (QPainter::drawText() in the palette's
+// text brush), from a layout kept while the text and font stay. Where a falling problem passes
+// over another, a third of its paints, this takes about 25,000 instructions a paint instead of
+// 40,000 (callgrind, bench/game/profile.sh). The layout and the place of its line are those
+// QPainter::drawText() gives a single top-aligned line; a style that drew enabled label text
+// some other way would break the likeness, which tests/game checks against a plain label over
+// another label.
+void FallingProblemLabel::paintKeptLayout(QPainter& painter)
+{
+    painter.setFont(font());
+    const QFont& drawn = painter.font();
+    const int dpi = painter.device()->logicalDpiY();
+    if (!m_layout || m_layout->text() != text() || !(m_layoutFont == drawn) || m_layoutDpi != dpi) {
+        m_layout = std::make_unique<QTextLayout>(text(), drawn);
+        QTextOption option;
+        option.setTextDirection(Qt::LeftToRight);
+        option.setAlignment(Qt::AlignLeft);
+        m_layout->setTextOption(option);
+        m_layout->setCacheEnabled(true);
+        m_layout->beginLayout();
+        QTextLine line = m_layout->createLine();
+        line.setLineWidth(0x01000000);
+        line.setPosition(QPointF(0, 0));
+        m_layout->endLayout();
+        m_layoutFont = drawn;
+        m_layoutDpi = dpi;
+    }
+
+    QStyleOption option;
+    option.initFrom(this);
+    const QPen savedPen = painter.pen();
+    painter.setPen(QPen(option.palette.brush(foregroundRole()), savedPen.widthF()));
+    const QRectF box = contentsRect();
+    const QTextLine line = m_layout->lineAt(0);
+    const Qt::Alignment horizontal
+        = QStyle::visualAlignment(Qt::LeftToRight, alignment()) & Qt::AlignHorizontal_Mask;
+    // QPainter::drawText() clips to the box by the text's natural width, and places the line by
+    // its advance.
+    qreal boundsLeft = 0;
+    qreal lineLeft = 0;
+    if (horizontal & Qt::AlignRight) {
+        boundsLeft = box.width() - line.naturalTextWidth();
+        lineLeft = box.width() - line.horizontalAdvance();
+    } else if (horizontal & Qt::AlignHCenter) {
+        boundsLeft = (box.width() - line.naturalTextWidth()) / 2;
+        lineLeft = (box.width() - line.horizontalAdvance()) / 2;
+    }
+    const bool clipped = !box.contains(
+        QRectF(box.x() + boundsLeft, box.y(), line.naturalTextWidth(), line.height()));
+    if (clipped) {
+        painter.save();
+        painter.setClipRect(box, Qt::IntersectClip);
+    }
+    line.draw(&painter, QPointF(box.x() + lineLeft, box.y()));
+    if (clipped)
+        painter.restore();
+    painter.setPen(savedPen);
 }
 
 // The label's plain-text drawing without anything around the text that the picture would have

@@ -5,6 +5,9 @@
 #include <QImage>
 #include <QLabel>
 #include <QRegion>
+#include <QTextLayout>
+
+#include <memory>
 
 class QPainter;
 
@@ -74,11 +77,17 @@ private:
     void paintPicture(const Look& look);
     int textFlags() const;
     void paintText(QPainter& painter) const;
+    bool laysOutAsKept() const;
+    void paintKeptLayout(QPainter& painter);
 
     Look m_look;
     mutable Placement m_inkPlacement;
     mutable QRect m_ink;
     QImage m_picture;
+    // The text laid out for the painter's font of the last paint over another label.
+    std::unique_ptr<QTextLayout> m_layout;
+    QFont m_layoutFont;
+    int m_layoutDpi = 0;
     bool m_pictureKept = true;
     bool m_lastPaintCopied = false;
 };

@@ -2,6 +2,9 @@
 
 #include <QByteArrayView>
 
+#include <array>
+#include <vector>
+
 namespace {
 
 constexpr char ExtensionIntroducer = 0x21;
@@ -38,6 +41,137 @@ QByteArray GifFrames::single(int index) const
     result += QByteArrayView(m_data).sliced(frame.imageStart, frame.imageLength);
     result += Trailer;
     return result;
+}
+
+QImage GifFrames::decode(int index) const
+{
+    if (index < 0 || index >= count())
+        return {};
+    const auto* data = reinterpret_cast<const unsigned char*>(m_data.constData());
+    const auto word = [data](qsizetype at) { return data[at] | data[at + 1] << 8; };
+    const Frame& frame = m_frames.at(index);
+    const qsizetype end = frame.imageStart + frame.imageLength;
+    qsizetype at = frame.imageStart;
+    const int width = word(at + 5);
+    const int height = word(at + 7);
+    const unsigned char flags = data[at + 9];
+    at += 10;
+    if (width == 0 || height == 0 || (flags & 0x40))
+        return {};
+    const unsigned char* table = nullptr;
+    int colours = 0;
+    if (flags & 0x80) {
+        table = data + at;
+        colours = 2 << (flags & 0x07);
+        at += 3 * colours;
+    } else if (data[10] & 0x80) {
+        table = data + 13;
+        colours = 2 << (data[10] & 0x07);
+    } else {
+        return {};
+    }
+    const int minimumCodeSize = data[at++];
+    if (minimumCodeSize < 2 || minimumCodeSize > 8)
+        return {};
+
+    // Variable-length LZW codes, least significant bit first, in sub-blocks of up to 255 bytes.
+    constexpr int TableSize = 4096;
+    constexpr int LongestCode = 12;
+    std::array<quint16, TableSize> prefix {};
+    std::array<quint8, TableSize> suffix {};
+    std::array<quint8, TableSize> firstIndex {};
+    std::array<quint16, TableSize> length {};
+    const int clear = 1 << minimumCodeSize;
+    const int endOfData = clear + 1;
+    for (int code = 0; code < clear; ++code) {
+        suffix[code] = static_cast<quint8>(code);
+        firstIndex[code] = static_cast<quint8>(code);
+        length[code] = 1;
+    }
+    int codeSize = minimumCodeSize + 1;
+    int next = clear + 2;
+    int previous = -1;
+    quint32 bits = 0;
+    int bitCount = 0;
+    qsizetype blockEnd = at;
+
+    // A string may run past the last pixel; what runs past it is dropped.
+    const qsizetype pixels = qsizetype(width) * height;
+    std::vector<quint8> indices(static_cast<std::size_t>(pixels) + TableSize);
+    qsizetype written = 0;
+    while (written < pixels) {
+        while (bitCount < codeSize) {
+            if (at == blockEnd) {
+                if (at >= end || data[at] == 0)
+                    return {};
+                blockEnd = at + 1 + data[at];
+                ++at;
+                if (blockEnd > end)
+                    return {};
+            }
+            bits |= quint32(data[at++]) << bitCount;
+            bitCount += 8;
+        }
+        const int code = static_cast<int>(bits & ((1u << codeSize) - 1));
+        bits >>= codeSize;
+        bitCount -= codeSize;
+
+        if (code == clear) {
+            codeSize = minimumCodeSize + 1;
+            next = clear + 2;
+            previous = -1;
+            continue;
+        }
+        if (code == endOfData || (previous < 0 && code >= clear))
+            return {};
+        if (previous >= 0) {
+            if (code > next || (code == next && next == TableSize))
+                return {};
+            if (next < TableSize) {
+                prefix[next] = static_cast<quint16>(previous);
+                suffix[next] = firstIndex[code == next ? previous : code];
+                firstIndex[next] = firstIndex[previous];
+                length[next] = static_cast<quint16>(length[previous] + 1);
+                ++next;
+                if (next == (1 << codeSize) && codeSize < LongestCode)
+                    ++codeSize;
+            }
+        }
+        // The string of a code, written from its last index back to its first.
+        int link = code;
+        for (int i = length[code] - 1; i >= 0; --i) {
+            indices[static_cast<std::size_t>(written + i)] = suffix[link];
+            link = prefix[link];
+        }
+        written += length[code];
+        previous = code;
+    }
+
+    std::array<QRgb, 256> palette {};
+    for (int i = 0; i < colours; ++i)
+        palette[i] = qRgb(table[3 * i], table[3 * i + 1], table[3 * i + 2]);
+    QImage image(width, height, QImage::Format_RGB32);
+    const quint8* colour = indices.data();
+    for (int y = 0; y < height; ++y) {
+        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < width; ++x, ++colour) {
+            if (*colour >= colours)
+                return {};
+            line[x] = palette[*colour];
+        }
+    }
+    return image;
+}
+
+int GifFrames::delay(int index) const
+{
+    if (index < 0 || index >= count() || m_frames.at(index).controlStart < 0)
+        return -1;
+    const auto* data = reinterpret_cast<const unsigned char*>(m_data.constData());
+    const qsizetype start = m_frames.at(index).controlStart;
+    // After the introducer, the label, the block size and the packed fields.
+    const int hundredths = data[start + 4] | data[start + 5] << 8;
+    return (hundredths < 2 ? 10 : hundredths) * 10;
 }
 
 bool GifFrames::parse()

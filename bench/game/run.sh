@@ -5,6 +5,8 @@
 #       "answers now and then": operands 1 to 30, "12" and Enter every three seconds;
 #       "answers flowing":      operands 0 to 0, so every problem's answer is 0, typed with Enter
 #                               every second; the celebration plays most of the time;
+#   - for each game, how often the program's threads woke (voluntary context switches a second):
+#     unlike the CPU figure this hardly depends on the machine's load;
 #   - for each game, how far the end message came from the game's nominal length;
 #   - the program's memory a minute into the second game (or halfway, in a shorter one) and at its
 #     end: a long game must not grow it.
@@ -23,15 +25,17 @@ source "$(dirname "$0")/../../scripts/lib/main_window.sh"
 
 fail() { echo "bench/game: FAILED: $*" >&2; exit 1; }
 
-ticks_per_second=$(getconf CLK_TCK)
-# User plus system CPU time of the program so far, in clock ticks.
-cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$APP_PID/stat"; }
+# CPU time of the program's threads so far, in nanoseconds: the scheduler's own count, where
+# /proc/PID/stat counts 10 ms clock ticks, coarse against the 0.1 s a 30 s game uses.
+cpu_ns() { cat /proc/"$APP_PID"/task/*/schedstat 2>/dev/null | awk '{ n += $1 } END { printf "%d\n", n }'; }
+# Voluntary context switches of all the program's threads so far: how often it slept and woke.
+wakeups() { cat /proc/"$APP_PID"/task/*/status 2>/dev/null | awk '/^voluntary_ctxt_switches:/ { n += $2 } END { print n + 0 }'; }
 # Resident memory of the program, in KiB.
 rss_kib() { awk '/^VmRSS:/ { print $2 }' "/proc/$APP_PID/status"; }
 # Microseconds on bash's own clock, without starting a process.
 now_us() { echo $((${EPOCHREALTIME/./})); }
-per_minute() { # ticks microseconds -> CPU seconds per minute
-    awk -v t="$1" -v us="$2" -v hz="$ticks_per_second" 'BEGIN { printf "%.3f", t / hz / (us / 1e6) * 60 }'
+per_minute() { # nanoseconds microseconds -> CPU seconds per minute
+    awk -v ns="$1" -v us="$2" 'BEGIN { printf "%.3f", ns / 1e9 / (us / 1e6) * 60 }'
 }
 
 xvfb_start
@@ -48,14 +52,14 @@ main_y=$WIN_Y
 sleep 2
 
 # Idle.
-before=$(cpu_ticks)
+before=$(cpu_ns)
 t0=$(now_us)
 sleep "$idle_seconds"
-idle=$(per_minute $(($(cpu_ticks) - before)) $(($(now_us) - t0)))
+idle=$(per_minute $(($(cpu_ns) - before)) $(($(now_us) - t0)))
 
 # play SECONDS MIN MAX PERIOD KEYS...: one game of SECONDS with operands MIN to MAX, the keys typed
-# every PERIOD seconds until a second before the end. Sets CPU (seconds per minute), LATE (ms),
-# RSS_MID and RSS_END (KiB).
+# every PERIOD seconds until a second before the end. Sets CPU (seconds per minute), WAKEUPS (a
+# second), LATE (ms), RSS_MID and RSS_END (KiB).
 play() {
     local seconds=$1 period_us=$(($4 * 1000000)) keys=("${@:5}")
     WIN_ID=$main WIN_X=$main_x WIN_Y=$main_y
@@ -65,8 +69,9 @@ play() {
     set_setting time "$seconds"
     sleep 1
 
-    local mid_at before t0 game box="" started ended
-    before=$(cpu_ticks)
+    local mid_at before woken t0 game box="" started ended
+    before=$(cpu_ns)
+    woken=$(wakeups)
     t0=$(now_us)
     mid_at=$((t0 + (seconds >= 120 ? 60 : seconds / 2) * 1000000))
     RSS_MID=""
@@ -92,7 +97,8 @@ play() {
         ((t < t0 + (seconds + 10) * 1000000)) || fail "no end message"
         sleep 0.05
     done
-    CPU=$(per_minute $(($(cpu_ticks) - before)) $(($(now_us) - t0)))
+    CPU=$(per_minute $(($(cpu_ns) - before)) $(($(now_us) - t0)))
+    WAKEUPS=$(awk -v n="$(($(wakeups) - woken))" -v us="$(($(now_us) - t0))" 'BEGIN { printf "%.1f", n / (us / 1e6) }')
     RSS_END=$(rss_kib)
 
     # The end against the nominal length, both ends timed by the listener on one clock:
@@ -120,21 +126,22 @@ play() {
 
 GAME_MAPS_FROM=$(wc -l <"$maps")
 play "$game_seconds" 1 30 3 1 2 Return
-cpu_sometimes=$CPU late_sometimes=$LATE
+cpu_sometimes=$CPU late_sometimes=$LATE wake_sometimes=$WAKEUPS
 GAME_MAPS_FROM=$(wc -l <"$maps")
 play "$flowing_seconds" 0 0 1 0 Return
-cpu_flowing=$CPU late_flowing=$LATE
+cpu_flowing=$CPU late_flowing=$LATE wake_flowing=$WAKEUPS
 
 WIN_ID=$main
 app_close || fail "the program did not end when its main window was closed"
 kill "$watcher" 2>/dev/null || true
 
 awk -v idle="$idle" -v g="$game_seconds" -v f="$flowing_seconds" \
-    -v c1="$cpu_sometimes" -v l1="$late_sometimes" -v c2="$cpu_flowing" -v l2="$late_flowing" \
+    -v c1="$cpu_sometimes" -v l1="$late_sometimes" -v c2="$cpu_flowing" -v l2="$late_flowing" -v w1="$wake_sometimes" -v w2="$wake_flowing" \
     -v m1="$RSS_MID" -v m2="$RSS_END" -v mid="$((flowing_seconds >= 120 ? 60 : flowing_seconds / 2))" 'BEGIN {
     printf "CPU idle                       %.3f s per minute (%.2f%% of one core)\n", idle, idle / 60 * 100
     printf "CPU, answers now and then      %.3f s per minute of game (%.2f%% of one core; target under 0.5%%); %d s game, ten labels, speed 300, \"12\" every 3 s\n", c1, c1 / 60 * 100, g
     printf "CPU, answers flowing           %.3f s per minute of game (%.2f%% of one core; target under 0.5%%); %d s game, ten labels, speed 300, a right answer every second\n", c2, c2 / 60 * 100, f
+    printf "wake-ups                       %.1f and %.1f a second (now and then; flowing): voluntary context switches of the program'"'"'s threads\n", w1, w2
     printf "end of game                    %s ms and %s ms from the nominal length (target within 50 ms; game window mapped to end message mapped)\n", l1, l2
     printf "memory, answers flowing        %.1f MiB after %d s, %.1f MiB at the end (%d s)\n", m1 / 1024, mid, m2 / 1024, f
 }'

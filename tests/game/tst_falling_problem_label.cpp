@@ -114,6 +114,8 @@ private slots:
         QTest::newRow("twice the ratio") << "12*30=" << 2 << false;
         QTest::newRow("long, twice the ratio") << "2147483647*2147483647=" << 2 << false;
         QTest::newRow("over another label") << "13+29=" << 1 << true;
+        QTest::newRow("wider, over another label") << "2147483647*2147483647=" << 1 << true;
+        QTest::newRow("over another label, twice the ratio") << "13+29=" << 2 << true;
     }
     void looksLikePlainLabel()
     {
@@ -133,23 +135,29 @@ private slots:
         QVERIFY(falling(kept)->lastPaintCopied());
     }
 
-    // A picture kept from before a change must not be shown after it.
+    // A picture or layout kept from before a change must not be shown after it.
     void pictureFollowsChanges_data()
     {
         QTest::addColumn<Change>("what");
-        QTest::newRow("text") << NewText;
-        QTest::newRow("font") << NewFont;
-        QTest::newRow("size") << NewSize;
-        QTest::newRow("alignment") << NewAlignment;
-        QTest::newRow("text colour") << NewColour;
-        QTest::newRow("window face") << NewFace;
-        QTest::newRow("place") << Moved;
+        QTest::addColumn<bool>("overlapped");
+        QTest::newRow("text") << NewText << false;
+        QTest::newRow("font") << NewFont << false;
+        QTest::newRow("size") << NewSize << false;
+        QTest::newRow("alignment") << NewAlignment << false;
+        QTest::newRow("text colour") << NewColour << false;
+        QTest::newRow("window face") << NewFace << false;
+        QTest::newRow("place") << Moved << false;
+        QTest::newRow("text, over another label") << NewText << true;
+        QTest::newRow("font, over another label") << NewFont << true;
+        QTest::newRow("alignment, over another label") << NewAlignment << true;
+        QTest::newRow("text colour, over another label") << NewColour << true;
     }
     void pictureFollowsChanges()
     {
         QFETCH(Change, what);
-        const Scene plain = makeScene<QLabel>(false);
-        const Scene kept = makeScene<FallingProblemLabel>(false);
+        QFETCH(bool, overlapped);
+        const Scene plain = makeScene<QLabel>(overlapped);
+        const Scene kept = makeScene<FallingProblemLabel>(overlapped);
         kept.label->setText(QStringLiteral("6+8="));
         plain.label->setText(QStringLiteral("6+8="));
         const QImage before = render(kept);
