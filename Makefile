@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Set-up, build, test and run. Every target installs what is missing first; on a bare machine,
 # where make itself is missing, run scripts/install-deps once before the first make.
 

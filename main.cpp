@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/after_first_paint.h"
 #include "app/application_title.h"
 #include "app/decimal_separator.h"

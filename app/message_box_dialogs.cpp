@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/message_box_dialogs.h"
 
 #include "app/window_font.h"

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Draws the celebration picture, an animated GIF shown after a good game.
 
 A bright, sparkling puff of white and blue light on the window's light grey ground

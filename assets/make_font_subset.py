@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Makes the fonts the program carries for its Chinese texts, and checks them.
 
 The windows and boxes show a few dozen distinct Chinese characters. Finding and mapping a system

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Draws the program icon: a smiling cartoon globe ringed by a rainbow arrow.
 
 Writes icon-16.png ... icon-256.png and numora.ico next to this script, and the sizes the

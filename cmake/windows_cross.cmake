@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Cross-building for Windows with mingw-w64 on Linux: where the compiler's run-time DLLs lie, and
 # how the build's Windows programs run here (under Wine, through the wrapper configured below).
 # Included by the top-level CMakeLists.txt before any target exists, so that every program built

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Feeds arbitrary texts to StrToInt and EvaluateProblem. Either gives its result, or fails with
 // one of the core's messages; nothing else may come out, and nothing may crash. Problems written
 // from two operands taken from the input must give the exact result.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "game/celebration_animation.h"
 
 #include "game/gif_frames.h"

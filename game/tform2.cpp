@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "game/tform2.h"
 
 #include "app/dialogs.h"

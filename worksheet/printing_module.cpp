@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The module that prints through the system's print dialog; see print_job.h.
 #include "worksheet/print_job.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "worksheet/system_print_dialogs.h"
 
 #include "app/window_font.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // EvaluateProblem on division problems against the C library's formatting of the long double
 // quotient with "%.15Lg", in the same run.
 //

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Instruction profile of one scripted game under callgrind, in a private X server: the same two
 # workloads as run.sh ("sometimes": operands 1 to 30, "12" and Enter every three seconds;
 # "flowing": operands 0 to 0, "0" and Enter every second), ten labels at speed 300. Only the game

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Whole-program figures of the falling-problems game, in a private X server:
 #   - CPU seconds used per minute by the idle program (main window open, nothing running);
 #   - CPU seconds used per minute during two scripted games, both with ten labels at speed 300:

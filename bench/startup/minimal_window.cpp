@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The least a Qt Widgets program does to show a window: what the program's start-up is measured
 // against. Same client size as the main window, so both paint the same area. With --chinese it
 // also shows one caption in Chinese, and so pays for loading a Chinese font as the program must.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writes a worksheet of 100 sheets (100 pages of problems and 100 answer pages) to a PDF, and,
 // as the reference, the same texts on the same number of pages as plain lines with QPdfWriter and
 // the same font: what any PDF of this text costs. Prints pages per second and bytes per page for

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Packs the program icon's PNGs into numora.icns for the macOS application bundle.
 
 An .icns file is a list of (type, length, PNG data) entries; every entry here is one of the

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The Windows program and its packages, included by packaging/CMakeLists.txt on Windows: the
 # resources of numora.exe, the files it needs beside it (numora.com for a console among them), and
 # the settings of the portable zip and of the installer (CPack ZIP and NSIS).

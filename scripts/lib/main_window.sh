@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The main window's places that the end-to-end tests, the screenshots and the benchmarks click
 # and read, in inside coordinates at 96 dpi, as the window's layout table places them. Sourced
 # after xvfb.sh; works on the window last waited for (WIN_X, WIN_Y).

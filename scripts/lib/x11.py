@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Small X11 helpers for the scripts that drive the program in an Xvfb server.
 
 Uses only the standard library and libX11 through ctypes. Without a window manager there is no

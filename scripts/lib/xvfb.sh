@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Shared by the scripts that run the program in a virtual X server: sourced, not run.
 #
 #   xvfb_start [SCREEN]    starts a private Xvfb on a free display and exports DISPLAY; SCREEN is

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/application_title.h"
 #include "app/decimal_separator.h"
 #include "app/handler_guard.h"

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # End-to-end run of the real program in a private X server: set a game of a few seconds, start
 # it, type an answer with the real keys, wait for the end message, close it, close the program,
 # and expect exit code 0.

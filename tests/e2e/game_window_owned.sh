@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The real program under a window manager: the game window belongs to the main window. It names
 # the main window in WM_TRANSIENT_FOR, is left out of the task bar, keeps its title, its size, a
 # frame that can be resized, minimised and maximised, and its centring; it stays in front when

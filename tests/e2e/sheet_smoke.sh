@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Drives the real program in its own X server: checks the window's icon, generates a sheet whose
 # every answer is 0, types right and wrong answers into some rows, grades, reads the indicator
 # colours off the screen, and closes the window the way a window manager does, expecting exit

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/window_font.h"
 #include "game/falling_problem_label.h"
 #include "game/game_layout.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "tests/support/fake_settings.h"
 #include "tests/support/scripted_random.h"
 

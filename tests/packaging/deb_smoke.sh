@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the Debian package, installs it on this machine with apt-get, starts the installed
 # program in a private X server, waits for its window, closes it the way a window manager does
 # and expects exit code 0; then removes the package again.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the build into a scratch prefix and checks what a desktop needs from it: the program,
 # the desktop file, the icon at every size and the metainfo, all under one application id, with
 # both validators passing and the metainfo's newest release matching the project's version; and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/plain_buttons_style.h"
 #include "app/qt_translations.h"
 #include "app/window_font.h"

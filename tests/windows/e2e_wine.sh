@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The portable Windows build, unpacked from its zip and run under Wine in a private X server with
 # a window manager: the main window's inside, a sheet generated, typed into and graded (read off
 # the screen by its panel colours), a game played with real key events (right answers score: the

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # What numora.exe carries for Windows, read from the file itself: a GUI program (no console
 # window), the icon with its six images, the version details (described as "Numora"), and the
 # manifest (per-monitor DPI aware, Windows 10 and 11, the invoking user's rights).

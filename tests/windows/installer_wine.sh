@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The Windows installer under Wine: installs silently for all users, with a Start-menu entry; the
 # installed program starts, shows its window and ends with exit code 0 when it is closed, and
 # writes worksheets from the command line through numora.com; the uninstaller, silent too, removes

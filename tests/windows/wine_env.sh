@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Sourced by the Windows tests: runs Windows programs under Wine in the prefix the caller gives
 # (WINEPREFIX, else the build's own), quietly, without offering to install .NET or a browser
 # engine.

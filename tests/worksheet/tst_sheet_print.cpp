@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/error.h"
 #include "sheet/tform1.h"
 #include "tests/support/recording_dialogs.h"

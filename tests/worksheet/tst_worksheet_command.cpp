@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/core.h"
 #include "tests/worksheet/pdf_reader.h"
 #include "tests/worksheet/run_numora.h"
