@@ -5,6 +5,7 @@
 #include "core/worksheet_chain_space.h"
 #include "core/worksheet_pair_space.h"
 #include "core/worksheet_random.h"
+#include "core/worksheet_refusal.h"
 
 #include <algorithm>
 #include <memory>
@@ -27,6 +28,18 @@ std::string SectionName(const Section& section, std::size_t index)
     if (!section.heading.empty())
         name += " (" + section.heading + ")";
     return name;
+}
+
+SectionRefusal::Facts Facts(SectionRefusal::Reason reason, std::size_t index,
+    const Section& section, std::uint64_t available)
+{
+    SectionRefusal::Facts facts;
+    facts.reason = reason;
+    facts.section = index;
+    facts.heading = section.heading;
+    facts.available = available;
+    facts.needed = section.count;
+    return facts;
 }
 
 void CheckRange(const Range& range, const std::string& where, const char* field)
@@ -149,9 +162,9 @@ std::uint64_t TakeUnused(std::vector<std::uint64_t>& used, std::uint64_t n)
     return n;
 }
 
-std::vector<Problem> ComposeSection(const Section& section, const std::string& name,
-    const SectionSpace& space, std::set<std::vector<std::int64_t>>& onSheet,
-    WorksheetRandom& random)
+std::vector<Problem> ComposeSection(const Section& section, std::size_t index,
+    const std::string& name, const SectionSpace& space,
+    std::set<std::vector<std::int64_t>>& onSheet, WorksheetRandom& random)
 {
     std::vector<Problem> problems;
     if (space.isExact()) {
@@ -175,8 +188,9 @@ std::vector<Problem> ComposeSection(const Section& section, const std::string& n
         }
     }
     if (int(problems.size()) < section.count)
-        throw Error(name + ": found only " + std::to_string(problems.size())
-            + " different problems for a sheet that needs " + std::to_string(section.count));
+        throw SectionRefusal(name + ": found only " + std::to_string(problems.size())
+                + " different problems for a sheet that needs " + std::to_string(section.count),
+            Facts(SectionRefusal::Reason::FoundTooFew, index, section, problems.size()));
     return problems;
 }
 
@@ -219,9 +233,12 @@ std::vector<ComposedSheet> ComposeWorksheets(const Design& design, int sheets, s
         const std::uint64_t allowed = spaces[i]->size();
         const std::string allows = " allows " + std::to_string(allowed) + " different problem"
             + (allowed == 1 ? "" : "s");
+        SectionRefusal::Facts facts
+            = Facts(SectionRefusal::Reason::TooFewProblems, i, section, allowed);
         if (allowed < std::uint64_t(section.count))
-            throw Error(names[i] + allows + ", fewer than the " + std::to_string(section.count)
-                + " each sheet needs");
+            throw SectionRefusal(names[i] + allows + ", fewer than the "
+                    + std::to_string(section.count) + " each sheet needs",
+                facts);
         // Earlier sections of the same kind may take some of this one's problems first.
         std::uint64_t shared = 0;
         std::string with;
@@ -229,12 +246,15 @@ std::vector<ComposedSheet> ComposeWorksheets(const Design& design, int sheets, s
             if (const std::uint64_t taken = MayTake(design.sections[j], listed[j], section)) {
                 shared += taken;
                 with += (with.empty() ? "" : ", ") + names[j];
+                facts.takers.push_back(j);
             }
         }
+        facts.taken = shared;
         if (allowed < std::uint64_t(section.count) + shared)
-            throw Error(names[i] + allows + ", fewer than the " + std::to_string(section.count)
-                + " each sheet needs and the " + std::to_string(shared) + " that " + with
-                + " may take from them");
+            throw SectionRefusal(names[i] + allows + ", fewer than the "
+                    + std::to_string(section.count) + " each sheet needs and the "
+                    + std::to_string(shared) + " that " + with + " may take from them",
+                facts);
     }
 
     WorksheetRandom random(seed);
@@ -250,7 +270,7 @@ std::vector<ComposedSheet> ComposeWorksheets(const Design& design, int sheets, s
                 continue;
             }
             sheet.sections.push_back(
-                ComposeSection(design.sections[i], names[i], *spaces[i], onSheet, random));
+                ComposeSection(design.sections[i], i, names[i], *spaces[i], onSheet, random));
         }
     }
     return composed;

@@ -20,11 +20,12 @@ struct ComposedSheet
 /// appears twice on a sheet (a+b and b+a, a×b and b×a are the same problem), across sections of
 /// the same kind too. In a section of two terms every allowed problem is equally likely.
 ///
-/// Throws numora::Error before composing anything when a section allows no problem, or fewer
+/// Throws SectionRefusal before composing anything when a section allows no problem, or fewer
 /// different problems than a sheet needs (counting what earlier sections of the same kind and
 /// operations may take from it); the message names the section (1-based, with its heading if
 /// any) and how many different problems it allows. A chain section too wide to count is
-/// refused instead when its bounded attempts find too few chains.
+/// refused instead when its bounded attempts find too few chains. Other mistakes in the design
+/// throw numora::Error.
 std::vector<ComposedSheet> ComposeWorksheets(const Design& design, int sheets, std::uint64_t seed);
 
 /// How many different problems `section` allows (a+b and b+a counted once). Exact for two

@@ -1,12 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "worksheet/design_pages.h"
 
-#include "core/error.h"
+#include "core/worksheet_refusal.h"
 #include "worksheet/design_painter.h"
 
 namespace {
 
 using numora::worksheet::ProblemKind;
+using numora::worksheet::SectionRefusal;
 
 QString SectionName(const numora::worksheet::Design& design, std::size_t section)
 {
@@ -18,6 +19,7 @@ QString SectionName(const numora::worksheet::Design& design, std::size_t section
 [[noreturn]] void Refuse(
     const numora::worksheet::Design& design, const design_layout::SectionsRefusal& refusal)
 {
+    const auto& section = design.sections[refusal.section];
     const QString name = SectionName(design, refusal.section);
     const int columns = SectionColumns(design, refusal.section);
     const QString message = refusal.tooWide
@@ -27,11 +29,19 @@ QString SectionName(const numora::worksheet::Design& design, std::size_t section
               .arg(columns)
         : QStringLiteral("%1: %2 problems do not fit on an A4 page%3; at most %4 fit.")
               .arg(name)
-              .arg(design.sections[refusal.section].count)
+              .arg(section.count)
               .arg(
                   refusal.section > 0 ? QStringLiteral(" below the sections before it") : QString())
               .arg(refusal.fitting);
-    throw numora::Error(message.toStdString());
+    SectionRefusal::Facts facts;
+    facts.reason
+        = refusal.tooWide ? SectionRefusal::Reason::TooWide : SectionRefusal::Reason::DoesNotFit;
+    facts.section = refusal.section;
+    facts.heading = section.heading;
+    facts.available = std::uint64_t(refusal.fitting);
+    facts.needed = section.count;
+    facts.columns = columns;
+    throw SectionRefusal(message.toStdString(), facts);
 }
 
 std::vector<PageSection> Sections(const numora::worksheet::Design& design,

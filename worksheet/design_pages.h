@@ -11,7 +11,7 @@
 int SectionColumns(const numora::worksheet::Design& design, std::size_t section);
 
 /// The pages of designed sheets: one page of problems per sheet, then one answer page per sheet.
-/// Throws numora::Error, naming the section, when a sheet holds more than fits an A4 page at a
-/// size a pupil reads comfortably.
+/// Throws numora::worksheet::SectionRefusal, naming the section, when a sheet holds more than
+/// fits an A4 page at a size a pupil reads comfortably.
 std::vector<WorksheetPage> DesignWorksheetPages(const numora::worksheet::Design& design,
     const std::vector<numora::worksheet::ComposedSheet>& sheets);

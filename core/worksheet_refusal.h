@@ -1,0 +1,57 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "core/error.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace numora::worksheet {
+
+/// A design refused because one of its sections cannot be composed or laid out on its page.
+/// `what()` is the English message the command line prints; the facts let a window word the
+/// refusal in its own language.
+class SectionRefusal : public Error
+{
+public:
+    enum class Reason {
+        /// The section allows `available` different problems, fewer than `needed`, or fewer
+        /// than `needed` plus the `taken` that the earlier sections `takers` may use up.
+        TooFewProblems,
+        /// Bounded attempts found only `available` different problems of the `needed`.
+        FoundTooFew,
+        /// Only `available` of its `needed` problems fit on the page (below the sections before
+        /// it when it is not the first).
+        DoesNotFit,
+        /// Its problems are too wide for `columns` columns.
+        TooWide,
+    };
+
+    struct Facts
+    {
+        Reason reason = Reason::TooFewProblems;
+        /// From 0, in the design's order.
+        std::size_t section = 0;
+        std::string heading;
+        std::uint64_t available = 0;
+        int needed = 0;
+        std::uint64_t taken = 0;
+        std::vector<std::size_t> takers;
+        int columns = 0;
+    };
+
+    SectionRefusal(const std::string& message, Facts facts)
+        : Error(message)
+        , m_facts(std::move(facts))
+    { }
+
+    const Facts& facts() const { return m_facts; }
+
+private:
+    Facts m_facts;
+};
+
+} // namespace numora::worksheet
