@@ -32,6 +32,12 @@ std::vector<numora::worksheet::Range> Read(const QString& text)
                                     .toStdString());
         const int min = match.captured(1).toInt();
         const int max = match.hasCaptured(2) ? match.captured(2).toInt() : min;
+        if (min > max)
+            throw numora::Error(QStringLiteral("范围“%1”要把小的数写在前面，如 %2-%3")
+                                    .arg(part.trimmed())
+                                    .arg(max)
+                                    .arg(min)
+                                    .toStdString());
         ranges.push_back({ min, max });
     }
     return ranges;

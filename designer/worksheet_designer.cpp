@@ -7,8 +7,10 @@
 #include "app/window_font.h"
 #include "core/error.h"
 #include "core/worksheet_engine.h"
+#include "core/worksheet_refusal.h"
 #include "designer/design_file_dialogs.h"
 #include "designer/design_preview.h"
+#include "designer/refusal_text.h"
 #include "designer/section_editor.h"
 #include "worksheet/design_command.h"
 #include "worksheet/design_file.h"
@@ -397,8 +399,10 @@ void WorksheetDesigner::updatePreview()
         // Only the first sheet: however many are set, the preview costs the same.
         std::vector<WorksheetPage> shown = pages(1);
         m_preview->setPages(std::move(shown));
-    } catch (const std::exception& failure) {
+    } catch (const numora::worksheet::SectionRefusal& refusal) {
         // The last preview that could be drawn stays; nothing typed is touched.
+        problem = RefusalText(refusal);
+    } catch (const std::exception& failure) {
         problem = QString::fromUtf8(failure.what());
     }
     m_canPrint = problem.isEmpty();

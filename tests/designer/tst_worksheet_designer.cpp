@@ -20,6 +20,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRawFont>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QSpinBox>
 #include <QTemporaryDir>
@@ -103,6 +104,8 @@ void Type(QWidget* widget, const QString& text)
 }
 
 } // namespace
+
+Q_DECLARE_METATYPE(numora::worksheet::Design)
 
 class TestWorksheetDesigner : public QObject
 {
@@ -238,9 +241,12 @@ private slots:
         QTest::addColumn<int>("carry");
         QTest::addColumn<QString>("message");
         // Operands 1 to 5 never carry.
-        QTest::newRow("no problem allowed") << "1-5" << int(ColumnRule::Some) << "Section 2";
+        QTest::newRow("too few problems allowed")
+            << "1-5" << int(ColumnRule::Some)
+            << "第 2 节（二、填空）只有 5 道不同的题，少于每张要的 6 道。";
         QTest::newRow("range unreadable") << "1-" << int(ColumnRule::Any) << "第 2 节";
-        QTest::newRow("range upside down") << "9-1" << int(ColumnRule::Any) << "Section 2";
+        QTest::newRow("range upside down")
+            << "9-1" << int(ColumnRule::Any) << "第 2 节：运算数：范围“9-1”要把小的数写在前面";
     }
 
     void impossibleDesignDisablesPrinting()
@@ -278,6 +284,51 @@ private slots:
         QVERIFY(m_designer->canPrint());
         QVERIFY(control<QPushButton>("print")->isEnabled());
         QVERIFY(control<QLabel>("problem")->isHidden());
+    }
+
+    // A design the sheets cannot hold is explained in the window's language, naming the section
+    // as the window numbers it and the counts that keep it off the sheet.
+    void refusalWordedForTheTeacher_data()
+    {
+        QTest::addColumn<Design>("design");
+        QTest::addColumn<QString>("message");
+        // Sections 1 and 2 both draw from the six sums of 1 to 3.
+        Design shared = MixedDesign();
+        Section& sums = shared.sections[1];
+        sums.kind = ProblemKind::Result;
+        sums.operations = { Operation::Add };
+        sums.operands = { { 1, 3 } };
+        sums.result = { 0, 100 };
+        sums.count = 5;
+        shared.sections[0] = sums;
+        shared.sections[0].heading.clear();
+        shared.sections[0].count = 2;
+        QTest::newRow("taken by an earlier section")
+            << shared
+            << "^第 2 节（二、填空）只有 6 道不同的题，每张要 5 道，"
+               "而前面的第 1 节还可能先用去其中 2 道。$";
+        Design crowded = MixedDesign();
+        crowded.sections[0].count = 100;
+        QTest::newRow("too many to fit")
+            << crowded << "^第 1 节（一、口算）：一页 A4 纸最多放得下 \\d+ 道，这一节要 100 道。$";
+        Design wide = MixedDesign();
+        wide.columns = 6;
+        wide.sections = { wide.sections[0] };
+        wide.sections[0].terms = 3;
+        wide.sections[0].operands = { { 100, 900 } };
+        wide.sections[0].result = { 0, 3000 };
+        QTest::newRow("too wide for its columns")
+            << wide << "^第 1 节（一、口算）的题太宽，一页放不下 6 栏，请少分几栏。$";
+    }
+
+    void refusalWordedForTheTeacher()
+    {
+        QFETCH(Design, design);
+        QFETCH(QString, message);
+        m_designer->setDesign(design);
+        QVERIFY(!m_designer->canPrint());
+        QVERIFY2(QRegularExpression(message).match(m_designer->problemText()).hasMatch(),
+            qPrintable(m_designer->problemText()));
     }
 
     void saveThenOpenGivesSameDesign()
