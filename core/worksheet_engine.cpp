@@ -133,11 +133,17 @@ std::uint64_t MayTake(
 }
 
 // The problems of a listed section, read once for every sheet.
-std::vector<Problem> ListedProblems(const Section& section, const std::string& name)
+std::vector<Problem> ListedProblems(
+    const Section& section, std::size_t index, const std::string& name)
 {
-    if (section.listed.size() > std::size_t(LargestCount))
-        throw Error(name + ": lists " + std::to_string(section.listed.size())
-            + " problems, more than the " + std::to_string(LargestCount) + " a sheet holds");
+    if (section.listed.size() > std::size_t(LargestCount)) {
+        SectionRefusal::Facts facts
+            = Facts(SectionRefusal::Reason::TooManyListed, index, section, LargestCount);
+        facts.needed = int(section.listed.size());
+        throw SectionRefusal(name + ": lists " + std::to_string(section.listed.size())
+                + " problems, more than the " + std::to_string(LargestCount) + " a sheet holds",
+            facts);
+    }
     std::vector<Problem> problems;
     for (const std::string& text : section.listed) {
         try {
@@ -218,7 +224,7 @@ std::vector<ComposedSheet> ComposeWorksheets(const Design& design, int sheets, s
         const Section& section = design.sections[i];
         names.push_back(SectionName(section, i));
         if (!section.listed.empty()) {
-            listed.push_back(ListedProblems(section, names.back()));
+            listed.push_back(ListedProblems(section, i, names.back()));
             spaces.emplace_back();
             continue;
         }

@@ -28,6 +28,8 @@ public:
         DoesNotFit,
         /// Its problems are too wide for `columns` columns.
         TooWide,
+        /// It lists `needed` problems, more than the `available` a sheet holds.
+        TooManyListed,
     };
 
     struct Facts

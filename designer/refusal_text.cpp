@@ -85,6 +85,11 @@ QString RefusalText(const SectionRefusal& refusal)
         return QStringLiteral("%1的题太宽，一页放不下 %2 栏，请少分几栏。")
             .arg(name)
             .arg(facts.columns);
+    case SectionRefusal::Reason::TooManyListed:
+        return QStringLiteral("%1列出了 %2 道题，一张最多只放得下 %3 道。")
+            .arg(name)
+            .arg(facts.needed)
+            .arg(facts.available);
     }
     return QString::fromUtf8(refusal.what());
 }

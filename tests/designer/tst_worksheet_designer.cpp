@@ -319,6 +319,10 @@ private slots:
         wide.sections[0].result = { 0, 3000 };
         QTest::newRow("too wide for its columns")
             << wide << "^第 1 节（一、口算）的题太宽，一页放不下 6 栏，请少分几栏。$";
+        Design listing = MixedDesign();
+        listing.sections[2].listed.assign(101, "12+5=");
+        QTest::newRow("lists more than a sheet holds")
+            << listing << "^第 3 节（三、竖式）列出了 101 道题，一张最多只放得下 100 道。$";
     }
 
     void refusalWordedForTheTeacher()
