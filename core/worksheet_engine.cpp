@@ -30,7 +30,7 @@ std::string SectionName(const Section& section, std::size_t index)
     return name;
 }
 
-SectionRefusal::Facts Facts(SectionRefusal::Reason reason, std::size_t index,
+SectionRefusal::Facts RefusalFacts(SectionRefusal::Reason reason, std::size_t index,
     const Section& section, std::uint64_t available)
 {
     SectionRefusal::Facts facts;
@@ -138,7 +138,7 @@ std::vector<Problem> ListedProblems(
 {
     if (section.listed.size() > std::size_t(LargestCount)) {
         SectionRefusal::Facts facts
-            = Facts(SectionRefusal::Reason::TooManyListed, index, section, LargestCount);
+            = RefusalFacts(SectionRefusal::Reason::TooManyListed, index, section, LargestCount);
         facts.needed = int(section.listed.size());
         throw SectionRefusal(name + ": lists " + std::to_string(section.listed.size())
                 + " problems, more than the " + std::to_string(LargestCount) + " a sheet holds",
@@ -196,7 +196,7 @@ std::vector<Problem> ComposeSection(const Section& section, std::size_t index,
     if (int(problems.size()) < section.count)
         throw SectionRefusal(name + ": found only " + std::to_string(problems.size())
                 + " different problems for a sheet that needs " + std::to_string(section.count),
-            Facts(SectionRefusal::Reason::FoundTooFew, index, section, problems.size()));
+            RefusalFacts(SectionRefusal::Reason::FoundTooFew, index, section, problems.size()));
     return problems;
 }
 
@@ -240,7 +240,7 @@ std::vector<ComposedSheet> ComposeWorksheets(const Design& design, int sheets, s
         const std::string allows = " allows " + std::to_string(allowed) + " different problem"
             + (allowed == 1 ? "" : "s");
         SectionRefusal::Facts facts
-            = Facts(SectionRefusal::Reason::TooFewProblems, i, section, allowed);
+            = RefusalFacts(SectionRefusal::Reason::TooFewProblems, i, section, allowed);
         if (allowed < std::uint64_t(section.count))
             throw SectionRefusal(names[i] + allows + ", fewer than the "
                     + std::to_string(section.count) + " each sheet needs",
