@@ -313,6 +313,9 @@ def make_subset(output, characters, family, postscript_name):
     options.name_IDs = ["*"]
     options.name_languages = ["*"]
     options.notdef_outline = True
+    # The Latin script's local forms (proportional digits 2 to 5, another space) are glyphs that
+    # no character maps to, so a PDF's text would drop them: "Unit 2" would read back as "Unit".
+    options.layout_features = [feature for feature in options.layout_features if feature != "locl"]
     subsetter = subset.Subsetter(options)
     subsetter.populate(unicodes=sorted(ord(ch) for ch in characters))
     subsetter.subset(font)

@@ -42,7 +42,8 @@ struct MixedSheet
 
     MixedSheet()
     {
-        design.title = "三年级口算";
+        // Digits among Latin words once took the font's local forms, which a PDF's text lost.
+        design.title = "三年级口算 Unit 2";
         const auto result = ProblemKind::Result;
         const auto blank = ProblemKind::Blank;
         const auto vertical = ProblemKind::Vertical;
@@ -88,7 +89,7 @@ private slots:
         QCOMPARE(pdf_reader::PageCount(path), 2);
 
         const QString page = pdf_reader::PageText(path, 1);
-        const QStringList expected { "三年级口算", "第1张", "姓名", "一、口算",
+        const QStringList expected { "三年级口算 Unit 2", "第1张", "姓名", "一、口算",
             "12+5=", "15-7=", "6×7=", "29÷4=", "35+27-18=", "二、填空", "3+（", "）=7", "（",
             "）-4=5", "三、竖式" };
         qsizetype at = 0;
