@@ -5,6 +5,7 @@
 #include "designer/design_preview.h"
 #include "designer/section_editor.h"
 #include "designer/worksheet_designer.h"
+#include "tests/support/carried_fonts.h"
 #include "tests/support/recording_dialogs.h"
 #include "worksheet/design_command.h"
 #include "worksheet/print_dialogs.h"
@@ -15,17 +16,14 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
-#include <QGlyphRun>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRawFont>
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTextLayout>
 
 #include <memory>
 
@@ -467,16 +465,8 @@ private slots:
                 chinese += character;
         }
         QVERIFY(chinese.size() > 50);
-        QTextLayout layout(chinese, m_designer->font());
-        layout.beginLayout();
-        layout.createLine();
-        layout.endLayout();
-        for (const QGlyphRun& run : layout.glyphRuns()) {
-            const QString family = run.rawFont().familyName();
-            QVERIFY2(family == CarriedFontFamily() || family == CarriedQtFontFamily(),
-                qPrintable(family));
-            QVERIFY(!run.glyphIndexes().contains(0));
-        }
+        const QString outside = GlyphsOutsideCarriedFonts(chinese, m_designer->font());
+        QVERIFY2(outside.isEmpty(), qPrintable(outside));
     }
 
     void keyboard()

@@ -5,22 +5,20 @@
 #include "core/core.h"
 #include "sheet/indicator_panel.h"
 #include "sheet/tform1.h"
+#include "tests/support/carried_fonts.h"
 #include "tests/support/recording_dialogs.h"
 #include "tests/support/scripted_random.h"
 
 #include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
-#include <QGlyphRun>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QRawFont>
 #include <QTest>
-#include <QTextLayout>
 
 namespace {
 
@@ -423,16 +421,8 @@ private slots:
         QCOMPARE(texts, QStringList({ "撤消", "重做", "剪切", "复制", "粘贴", "删除", "全选" }));
 
         menu->ensurePolished();
-        QTextLayout layout(texts.join(QString()), menu->font());
-        layout.beginLayout();
-        layout.createLine();
-        layout.endLayout();
-        for (const QGlyphRun& run : layout.glyphRuns()) {
-            const QString family = run.rawFont().familyName();
-            QVERIFY2(family == CarriedFontFamily() || family == CarriedQtFontFamily(),
-                qPrintable(family));
-            QVERIFY(!run.glyphIndexes().contains(0));
-        }
+        const QString outside = GlyphsOutsideCarriedFonts(texts.join(QString()), menu->font());
+        QVERIFY2(outside.isEmpty(), qPrintable(outside));
     }
 
     // A box reached with Tab has its whole text selected, so typing replaces it.
