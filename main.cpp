@@ -51,6 +51,9 @@ int main(int argc, char* argv[])
     QApplication::setFont(WindowFont(sheet_layout::WindowFontPixels));
     TForm1 form1(random, dialogs, decimalSeparator);
     QApplication::setFont(platformFont);
+    // A message box measures its title in the font of this class: the windows' font, loaded
+    // already, rather than the platform's, which the first box would load for it.
+    QApplication::setFont(WindowFont(sheet_layout::WindowFontPixels), "QMdiSubWindowTitleBar");
     std::unique_ptr<TForm2> form2;
     const auto gameWindow = [&]() -> TForm2& {
         if (!form2)

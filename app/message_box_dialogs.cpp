@@ -47,14 +47,20 @@ void MessageBoxDialogs::exec(QMessageBox::Icon icon, const QString& text)
     for (;;) {
         // Timers go on ticking inside the box's own event loop; the open flag keeps their
         // failures from opening a second box.
-        QPointer<QMessageBox> box
-            = new QMessageBox(icon, m_title, next, QMessageBox::Ok, QApplication::activeWindow());
-        // A setting's text such as <b>5</b> is shown as typed, never read as markup.
+        // Made empty, its text set once the box has its font: a text set at once would be laid
+        // out first in the platform's font, which nothing else loads.
+        QPointer<QMessageBox> box = new QMessageBox(
+            icon, m_title, QString(), QMessageBox::Ok, QApplication::activeWindow());
+        // A setting's text such as <b>5</b> is shown as typed, never read as markup; and, as in
+        // a Windows message box, it is not selected with the mouse, which would also lay it
+        // out as a document.
         box->setTextFormat(Qt::PlainText);
+        box->setTextInteractionFlags(Qt::NoTextInteraction);
         box->setEscapeButton(QMessageBox::Ok);
         // The button reads "OK" whatever language Qt's own texts are in.
         box->button(QMessageBox::Ok)->setText(QStringLiteral("OK"));
-        box->setFont(WithCarriedFont(box->font()));
+        box->setFont(InWindowFamilies(box->font()));
+        box->setText(next);
         box->exec();
         delete box;
         if (m_waitingMessages.isEmpty())

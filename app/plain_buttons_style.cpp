@@ -22,8 +22,11 @@ void PlainButtonsStyle::polish(QWidget* widget)
     // Qt's dialogs and menus take the application's font, which names no Chinese font: they would
     // draw Qt's Chinese texts with whatever the system has, or not at all. Done as each opens,
     // not for the application at start, where finding the font's family and registering the
-    // second carried font would cost about 0.4 MiB.
-    if (widget->isWindow() && (qobject_cast<QDialog*>(widget) || qobject_cast<QMenu*>(widget)))
+    // second carried font would cost about 0.4 MiB. A dialog that sets its own font keeps it: the
+    // program's boxes show only the program's texts, and registering the second font as the
+    // first of them opened made the end of the first game a fifth slower to show.
+    if (widget->isWindow() && !widget->testAttribute(Qt::WA_SetFont)
+        && (qobject_cast<QDialog*>(widget) || qobject_cast<QMenu*>(widget)))
         widget->setFont(WithCarriedFonts(widget->font()));
     // Every push button gets the style as its filter for Enter. A filter on the button itself, not
     // on the application, so that the application's own filters (the game's key hook) still see

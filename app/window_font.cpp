@@ -57,7 +57,9 @@ QFont WithCarriedFonts(QFont font)
     return font;
 }
 
-QFont WindowFont(int pixelSize)
+namespace {
+
+QStringList WindowFamilies()
 {
     LoadCarriedFont();
     // Asking for a family the system lacks costs a search through all its fonts for a stand-in,
@@ -72,8 +74,21 @@ QFont WindowFont(int pixelSize)
     QStringList families { CarriedFontFamily() };
     if (hasTahoma)
         families.prepend(QStringLiteral("Tahoma"));
+    return families;
+}
+
+} // namespace
+
+QFont InWindowFamilies(QFont font)
+{
+    font.setFamilies(WindowFamilies());
+    return font;
+}
+
+QFont WindowFont(int pixelSize)
+{
     QFont font;
-    font.setFamilies(families);
+    font.setFamilies(WindowFamilies());
     font.setPixelSize(pixelSize);
     return font;
 }

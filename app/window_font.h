@@ -25,6 +25,11 @@ QString CarriedQtFontFamily();
 /// at the first call.
 QFont WithCarriedFonts(QFont font);
 
+/// `font` at its own size in the families of WindowFont(), for the program's message boxes: their
+/// texts are the program's own, and the windows' font is loaded already, where the platform's
+/// would be loaded, with a search for its fallbacks, when the first box of a run opens.
+QFont InWindowFamilies(QFont font);
+
 /// Tahoma at `pixelSize` pixels where the system has it. Tahoma has no Chinese characters: the
 /// texts take theirs, and where Tahoma is missing all of them, from the carried font, and a
 /// character it lacks comes from the system's fonts.

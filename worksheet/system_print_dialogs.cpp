@@ -23,7 +23,7 @@ bool OfferPdfInstead(QWidget* parent)
     QMessageBox box(QMessageBox::Information, QApplication::applicationName(),
         QStringLiteral("没有安装打印机，无法打印。可以把练习纸导出为 PDF 文件。"),
         QMessageBox::NoButton, parent);
-    box.setFont(WithCarriedFont(box.font()));
+    box.setFont(InWindowFamilies(box.font()));
     QPushButton* exportPdf = box.addButton(QStringLiteral("导出为 PDF…"), QMessageBox::AcceptRole);
     QPushButton* cancel = box.addButton(QStringLiteral("取消"), QMessageBox::RejectRole);
     box.setDefaultButton(exportPdf);

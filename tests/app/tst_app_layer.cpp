@@ -34,7 +34,12 @@ class TestAppLayer : public QObject
 
 private slots:
     // As the program runs: Qt's own texts in Chinese.
-    void initTestCase() { QVERIFY(InstallQtTranslations()); }
+    void initTestCase()
+    {
+        QVERIFY(InstallQtTranslations());
+        // The program's style, as the program runs with it.
+        QApplication::setStyle(new PlainButtonsStyle);
+    }
 
     void applicationTitle_data()
     {
@@ -180,8 +185,9 @@ private slots:
                                         << "<html><body>答对问题5</body></html>";
     }
 
-    // A text that looks like markup or an entity is shown character for character. The button
-    // reads "OK" although Qt's own texts, its buttons' among them, are in Chinese.
+    // A text that looks like markup or an entity is shown character for character, in the
+    // windows' font. The button reads "OK" although Qt's own texts, its buttons' among them, are
+    // in Chinese.
     void boxesShowTextAsItStands()
     {
         QFETCH(bool, report);
@@ -191,6 +197,7 @@ private slots:
         QString label;
         QString buttonText;
         Qt::TextFormat format = Qt::AutoText;
+        QStringList families;
         QTimer poll;
         poll.setInterval(5);
         QObject::connect(&poll, &QTimer::timeout, [&] {
@@ -201,6 +208,7 @@ private slots:
                 auto* boxLabel = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
                 label = boxLabel->text();
                 format = boxLabel->textFormat();
+                families = boxLabel->font().families();
                 buttonText = box->button(QMessageBox::Ok)->text();
                 box->button(QMessageBox::Ok)->click();
             }
@@ -213,6 +221,8 @@ private slots:
         QTRY_VERIFY(!dialogs.isBoxOpen());
         QCOMPARE(label, shown);
         QCOMPARE(format, Qt::PlainText);
+        // In the windows' font, as set, not in the one the style gives Qt's own dialogs.
+        QCOMPARE(families, WindowFont(12).families());
         QCOMPARE(buttonText, QString("OK"));
         QCOMPARE(QDialogButtonBox(QDialogButtonBox::Ok).buttons().front()->text(), QString("确定"));
     }
