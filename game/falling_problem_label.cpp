@@ -67,14 +67,26 @@ void FallingProblemLabel::paintEvent(QPaintEvent* event)
     if (!(look == m_look) || m_picture.isNull())
         paintPicture(look);
     m_lastPaintCopied = true;
-    const QRegion covered = siblingsUnder();
-    if (covered.isEmpty()) {
+    const QRegion under = siblingsUnder();
+    if (under.isEmpty()) {
         painter.drawImage(QPoint(0, 0), m_picture);
         return;
     }
-    // Where another label lies under this one, the text is drawn over it as any label draws.
-    painter.setClipRegion(QRegion(rect()).subtracted(covered));
-    painter.drawImage(QPoint(0, 0), m_picture);
+    // Outside its ink the label leaves what lies under it, another label's text there, and the
+    // picture holds only the face: only the part within the ink is copied.
+    const QRect ink = inkBounds();
+    if (ink.isEmpty())
+        return;
+    const QRect source(ink.topLeft() * look.ratio, ink.size() * look.ratio);
+    const QRegion covered = under.intersected(ink);
+    if (covered.isEmpty()) {
+        painter.drawImage(ink.topLeft(), m_picture, source);
+        return;
+    }
+    // Where another label's text lies under this one's, the text is drawn over it as any label
+    // draws.
+    painter.setClipRegion(QRegion(ink).subtracted(covered));
+    painter.drawImage(ink.topLeft(), m_picture, source);
     painter.setClipRegion(covered);
     if (laysOutAsKept())
         paintKeptLayout(painter);
@@ -208,6 +220,17 @@ QRegion FallingProblemLabel::siblingsUnder() const
 void FallingProblemLabel::paintPicture(const Look& look)
 {
     m_look = look;
+    // Labels that show the same problem alike share one picture: the last few made are kept for
+    // all of them, the latest first. A game over a small range shows a handful of problems.
+    static QList<std::pair<Look, QImage>> recent;
+    constexpr qsizetype RecentCount = 16;
+    for (qsizetype i = 0; i < recent.size(); ++i) {
+        if (recent.at(i).first == look) {
+            m_picture = recent.at(i).second;
+            recent.move(i, 0);
+            return;
+        }
+    }
     m_picture = QImage(look.placement.size * look.ratio, look.format);
     m_picture.setDevicePixelRatio(look.ratio);
     QPainter painter(&m_picture);
@@ -216,6 +239,10 @@ void FallingProblemLabel::paintPicture(const Look& look)
     painter.fillRect(rect(), look.face);
     painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
     paintText(painter);
+    painter.end();
+    recent.prepend({ look, m_picture });
+    if (recent.size() > RecentCount)
+        recent.removeLast();
 }
 
 QRect FallingProblemLabel::inkBounds() const

@@ -22,9 +22,10 @@ class QPainter;
 // a way the picture does not match (a frame, rich text, a scaled painter), it paints as any
 // label.
 //
-// The picture is made again when anything it is painted from changes: text, font, size,
-// alignment, palette, the window's face, the enabled state, or the target's pixel format and
-// ratio. The label must stand directly on its window, which paints nothing but its face.
+// Labels that show the same problem alike share one picture. The picture is made again when
+// anything it is painted from changes: text, font, size, alignment, palette, the window's face,
+// the enabled state, or the target's pixel format and ratio. The label must stand directly on its
+// window, which paints nothing but its face.
 class FallingProblemLabel : public QLabel
 {
     Q_OBJECT

@@ -206,13 +206,15 @@ void TForm2::HandleAppMessage(int virtualKey, bool& handled)
 
 void TForm2::celebrate(const std::vector<GameModel::Match>& matches)
 {
-    for (const GameModel::Match& match : matches) {
-        m_celebration->setSpeed(CelebrationSpeed);
-        m_celebration->setAnimating(true);
-        m_image2->show();
-        m_image2->move(match.left, match.top);
-        m_timer2->setIdle(false);
-    }
+    // Each match shows the picture where its label was; only the last place is ever painted.
+    // Moved before it is shown, the picture repaints no place it only passes through.
+    if (matches.empty())
+        return;
+    m_celebration->setSpeed(CelebrationSpeed);
+    m_celebration->setAnimating(true);
+    m_image2->move(matches.back().left, matches.back().top);
+    m_image2->show();
+    m_timer2->setIdle(false);
 }
 
 void TForm2::showFallingLabels()

@@ -15,9 +15,14 @@ namespace {
 // What changes between two renders.
 enum Change { NoChange, NewText, NewFont, NewSize, NewAlignment, NewColour, NewFace, Moved };
 
+// What lies under the falling label: nothing, another label whose text meets the falling
+// label's, or another label whose text lies in the falling label but beside its text.
+enum Under { NothingUnder, TextUnderText, TextBesideText };
+
 } // namespace
 
 Q_DECLARE_METATYPE(Change)
+Q_DECLARE_METATYPE(Under)
 
 // Two windows alike, one with a falling problem label and one with the plain QLabel the game
 // used before it; both must render the same pixels.
@@ -32,15 +37,17 @@ private:
         QLabel* label = nullptr;
     };
 
-    template <typename Label> static Scene makeScene(bool overlapped)
+    template <typename Label> static Scene makeScene(Under what)
     {
         Scene scene { std::make_unique<QWidget>(), nullptr };
         scene.window->resize(400, 120);
-        if (overlapped) {
+        if (what != NothingUnder) {
             // Made first, so it lies under the falling label.
             auto* under = new QLabel(QStringLiteral("88+88="), scene.window.get());
             under->setFont(WindowFont(layout::FallingFontPixels));
-            under->setGeometry(60, 20, layout::FallingWidth, layout::FallingHeight);
+            under->setAlignment(Qt::AlignRight | Qt::AlignTop);
+            under->setGeometry(what == TextUnderText ? 60 : -70, 20, layout::FallingWidth,
+                layout::FallingHeight);
         }
         scene.label = new Label(QStringLiteral("Label1"), scene.window.get());
         scene.label->setFont(WindowFont(layout::FallingFontPixels));
@@ -102,29 +109,32 @@ private slots:
     // The kept picture must give the label's own pixels: a short problem, one wider than the
     // label that loses its beginning, no text at all, and the text a label has when created;
     // at the ordinary ratio and at twice it; and partly over another label, whose text must show
-    // through.
+    // through, where it meets the label's text and where it lies beside it.
     void looksLikePlainLabel_data()
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<int>("ratio");
-        QTest::addColumn<bool>("overlapped");
-        QTest::newRow("short") << "5+7=" << 1 << false;
-        QTest::newRow("wider than the label") << "2147483647*2147483647=" << 1 << false;
-        QTest::newRow("empty") << "" << 1 << false;
-        QTest::newRow("as created") << "Label1" << 1 << false;
-        QTest::newRow("twice the ratio") << "12*30=" << 2 << false;
-        QTest::newRow("long, twice the ratio") << "2147483647*2147483647=" << 2 << false;
-        QTest::newRow("over another label") << "13+29=" << 1 << true;
-        QTest::newRow("wider, over another label") << "2147483647*2147483647=" << 1 << true;
-        QTest::newRow("over another label, twice the ratio") << "13+29=" << 2 << true;
+        QTest::addColumn<Under>("under");
+        QTest::newRow("short") << "5+7=" << 1 << NothingUnder;
+        QTest::newRow("wider than the label") << "2147483647*2147483647=" << 1 << NothingUnder;
+        QTest::newRow("empty") << "" << 1 << NothingUnder;
+        QTest::newRow("as created") << "Label1" << 1 << NothingUnder;
+        QTest::newRow("twice the ratio") << "12*30=" << 2 << NothingUnder;
+        QTest::newRow("long, twice the ratio") << "2147483647*2147483647=" << 2 << NothingUnder;
+        QTest::newRow("over another label") << "13+29=" << 1 << TextUnderText;
+        QTest::newRow("wider, over another label") << "2147483647*2147483647=" << 1 << TextUnderText;
+        QTest::newRow("over another label, twice the ratio") << "13+29=" << 2 << TextUnderText;
+        QTest::newRow("beside another label's text") << "5+7=" << 1 << TextBesideText;
+        QTest::newRow("beside another label's text, twice the ratio") << "5+7=" << 2 << TextBesideText;
+        QTest::newRow("empty, over another label's text") << "" << 1 << TextBesideText;
     }
     void looksLikePlainLabel()
     {
         QFETCH(QString, text);
         QFETCH(int, ratio);
-        QFETCH(bool, overlapped);
-        const Scene plain = makeScene<QLabel>(overlapped);
-        const Scene kept = makeScene<FallingProblemLabel>(overlapped);
+        QFETCH(Under, under);
+        const Scene plain = makeScene<QLabel>(under);
+        const Scene kept = makeScene<FallingProblemLabel>(under);
         plain.label->setText(text);
         kept.label->setText(text);
 
@@ -140,25 +150,25 @@ private slots:
     void pictureFollowsChanges_data()
     {
         QTest::addColumn<Change>("what");
-        QTest::addColumn<bool>("overlapped");
-        QTest::newRow("text") << NewText << false;
-        QTest::newRow("font") << NewFont << false;
-        QTest::newRow("size") << NewSize << false;
-        QTest::newRow("alignment") << NewAlignment << false;
-        QTest::newRow("text colour") << NewColour << false;
-        QTest::newRow("window face") << NewFace << false;
-        QTest::newRow("place") << Moved << false;
-        QTest::newRow("text, over another label") << NewText << true;
-        QTest::newRow("font, over another label") << NewFont << true;
-        QTest::newRow("alignment, over another label") << NewAlignment << true;
-        QTest::newRow("text colour, over another label") << NewColour << true;
+        QTest::addColumn<Under>("under");
+        QTest::newRow("text") << NewText << NothingUnder;
+        QTest::newRow("font") << NewFont << NothingUnder;
+        QTest::newRow("size") << NewSize << NothingUnder;
+        QTest::newRow("alignment") << NewAlignment << NothingUnder;
+        QTest::newRow("text colour") << NewColour << NothingUnder;
+        QTest::newRow("window face") << NewFace << NothingUnder;
+        QTest::newRow("place") << Moved << NothingUnder;
+        QTest::newRow("text, over another label") << NewText << TextUnderText;
+        QTest::newRow("font, over another label") << NewFont << TextUnderText;
+        QTest::newRow("alignment, over another label") << NewAlignment << TextUnderText;
+        QTest::newRow("text colour, over another label") << NewColour << TextUnderText;
     }
     void pictureFollowsChanges()
     {
         QFETCH(Change, what);
-        QFETCH(bool, overlapped);
-        const Scene plain = makeScene<QLabel>(overlapped);
-        const Scene kept = makeScene<FallingProblemLabel>(overlapped);
+        QFETCH(Under, under);
+        const Scene plain = makeScene<QLabel>(under);
+        const Scene kept = makeScene<FallingProblemLabel>(under);
         kept.label->setText(QStringLiteral("6+8="));
         plain.label->setText(QStringLiteral("6+8="));
         const QImage before = render(kept);
