@@ -10,7 +10,10 @@
 #     unlike the CPU figure this hardly depends on the machine's load;
 #   - for each game, how far the end message came from the game's nominal length;
 #   - the program's memory a minute into the second game (or halfway, in a shorter one) and at its
-#     end: a long game must not grow it.
+#     end: a long game must not grow it;
+#   - the CPU of a reference program for as long as the first game: ten plain Qt labels falling
+#     with nobody answering (bench_falling_reference, built beside the program). The machine's
+#     load moves both alike, so the games' ratios to it read apart from the load.
 # Targets: under 0.3 CPU seconds per minute of game (0.5% of one core), the end within 50 ms.
 #
 # Usage: run.sh PATH_TO_NUMORA [GAME_SECONDS (60)] [IDLE_SECONDS (30)] [FLOWING_SECONDS (GAME_SECONDS)]
@@ -136,13 +139,31 @@ WIN_ID=$main
 app_close || fail "the program did not end when its main window was closed"
 kill "$watcher" 2>/dev/null || true
 
+# The reference, for as long as the first game: ten plain labels falling with nobody answering.
+reference="$(dirname "$program")/bench/game/bench_falling_reference"
+cpu_reference=""
+if [ -x "$reference" ]; then
+    app_start "$reference"
+    app_wait_window "Falling reference" || fail "no reference window"
+    sleep 2
+    before=$(cpu_ns)
+    t0=$(now_us)
+    sleep "$game_seconds"
+    cpu_reference=$(per_minute $(($(cpu_ns) - before)) $(($(now_us) - t0)))
+    app_close || fail "the reference did not end when its window was closed"
+fi
+
 awk -v idle="$idle" -v g="$game_seconds" -v f="$flowing_seconds" \
     -v c1="$cpu_sometimes" -v l1="$late_sometimes" -v c2="$cpu_flowing" -v l2="$late_flowing" -v w1="$wake_sometimes" -v w2="$wake_flowing" \
-    -v m1="$RSS_MID" -v m2="$RSS_END" -v mid="$((flowing_seconds >= 120 ? 60 : flowing_seconds / 2))" 'BEGIN {
+    -v m1="$RSS_MID" -v m2="$RSS_END" -v ref="$cpu_reference" -v mid="$((flowing_seconds >= 120 ? 60 : flowing_seconds / 2))" 'BEGIN {
     printf "CPU idle                       %.3f s per minute (%.2f%% of one core)\n", idle, idle / 60 * 100
     printf "CPU, answers now and then      %.3f s per minute of game (%.2f%% of one core; target under 0.5%%); %d s game, ten labels, speed 300, \"12\" every 3 s\n", c1, c1 / 60 * 100, g
     printf "CPU, answers flowing           %.3f s per minute of game (%.2f%% of one core; target under 0.5%%); %d s game, ten labels, speed 300, a right answer every second\n", c2, c2 / 60 * 100, f
     printf "wake-ups                       %.1f and %.1f a second (now and then; flowing): voluntary context switches of the program'"'"'s threads\n", w1, w2
     printf "end of game                    %s ms and %s ms from the nominal length (target within 50 ms; game window mapped to end message mapped)\n", l1, l2
     printf "memory, answers flowing        %.1f MiB after %d s, %.1f MiB at the end (%d s)\n", m1 / 1024, mid, m2 / 1024, f
+    if (ref != "")
+        printf "CPU, reference                 %.3f s per minute (%.2f%% of one core): ten plain Qt labels falling, nobody answering; the games use %.2f and %.2f times it\n", ref, ref / 60 * 100, c1 / ref, c2 / ref
+    else
+        printf "CPU, reference                 not measured: build bench_falling_reference\n"
 }'

@@ -46,8 +46,8 @@ private:
             auto* under = new QLabel(QStringLiteral("88+88="), scene.window.get());
             under->setFont(WindowFont(layout::FallingFontPixels));
             under->setAlignment(Qt::AlignRight | Qt::AlignTop);
-            under->setGeometry(what == TextUnderText ? 60 : -70, 20, layout::FallingWidth,
-                layout::FallingHeight);
+            under->setGeometry(
+                what == TextUnderText ? 60 : -70, 20, layout::FallingWidth, layout::FallingHeight);
         }
         scene.label = new Label(QStringLiteral("Label1"), scene.window.get());
         scene.label->setFont(WindowFont(layout::FallingFontPixels));
@@ -122,10 +122,12 @@ private slots:
         QTest::newRow("twice the ratio") << "12*30=" << 2 << NothingUnder;
         QTest::newRow("long, twice the ratio") << "2147483647*2147483647=" << 2 << NothingUnder;
         QTest::newRow("over another label") << "13+29=" << 1 << TextUnderText;
-        QTest::newRow("wider, over another label") << "2147483647*2147483647=" << 1 << TextUnderText;
+        QTest::newRow("wider, over another label")
+            << "2147483647*2147483647=" << 1 << TextUnderText;
         QTest::newRow("over another label, twice the ratio") << "13+29=" << 2 << TextUnderText;
         QTest::newRow("beside another label's text") << "5+7=" << 1 << TextBesideText;
-        QTest::newRow("beside another label's text, twice the ratio") << "5+7=" << 2 << TextBesideText;
+        QTest::newRow("beside another label's text, twice the ratio")
+            << "5+7=" << 2 << TextBesideText;
         QTest::newRow("empty, over another label's text") << "" << 1 << TextBesideText;
     }
     void looksLikePlainLabel()
