@@ -24,7 +24,7 @@ void PlainButtonsStyle::polish(QWidget* widget)
     // not for the application at start, where finding the font's family and registering the
     // second carried font would cost about 0.4 MiB. A dialog that sets its own font keeps it: the
     // program's boxes show only the program's texts, and registering the second font as the
-    // first of them opened made the end of the first game a fifth slower to show.
+    // first of them opened was a fifth of the work of showing it.
     if (widget->isWindow() && !widget->testAttribute(Qt::WA_SetFont)
         && (qobject_cast<QDialog*>(widget) || qobject_cast<QMenu*>(widget)))
         widget->setFont(WithCarriedFonts(widget->font()));
