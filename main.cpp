@@ -7,6 +7,7 @@
 #include "app/qt_translations.h"
 #include "app/window_font.h"
 #include "app/window_icon.h"
+#include "app/x11_pixels.h"
 #include "core/core.h"
 #include "designer/mistakes_design.h"
 #include "designer/system_design_file_dialogs.h"
@@ -29,6 +30,7 @@ int main(int argc, char* argv[])
     if (IsWorksheetCommandLine(argc, argv))
         return RunWorksheetCommand(argc, argv);
 
+    SendPixelsOverXConnection();
     QApplication application(argc, argv);
     const QString title = ApplicationTitle(QApplication::applicationFilePath());
     QApplication::setApplicationName(title);

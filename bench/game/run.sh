@@ -13,7 +13,9 @@
 #     end: a long game must not grow it;
 #   - the CPU of a reference program for as long as the first game: ten plain Qt labels falling
 #     with nobody answering (bench_falling_reference, built beside the program). The machine's
-#     load moves both alike, so the games' ratios to it read apart from the load.
+#     load moves both alike, so the games' ratios to it read apart from the load;
+#   - the CPU a wake-up costs, in the reference and in each game: where it is much the same, the
+#     CPU follows the number of wake-ups rather than the work done in each.
 # Targets: under 0.3 CPU seconds per minute of game (0.5% of one core), the end within 50 ms.
 #
 # Usage: run.sh PATH_TO_NUMORA [GAME_SECONDS (60)] [IDLE_SECONDS (30)] [FLOWING_SECONDS (GAME_SECONDS)]
@@ -142,20 +144,23 @@ kill "$watcher" 2>/dev/null || true
 # The reference, for as long as the first game: ten plain labels falling with nobody answering.
 reference="$(dirname "$program")/bench/game/bench_falling_reference"
 cpu_reference=""
+wake_reference=""
 if [ -x "$reference" ]; then
     app_start "$reference"
     app_wait_window "Falling reference" || fail "no reference window"
     sleep 2
     before=$(cpu_ns)
+    woken=$(wakeups)
     t0=$(now_us)
     sleep "$game_seconds"
     cpu_reference=$(per_minute $(($(cpu_ns) - before)) $(($(now_us) - t0)))
+    wake_reference=$(awk -v n="$(($(wakeups) - woken))" -v us="$(($(now_us) - t0))" 'BEGIN { printf "%.1f", n / (us / 1e6) }')
     app_close || fail "the reference did not end when its window was closed"
 fi
 
 awk -v idle="$idle" -v g="$game_seconds" -v f="$flowing_seconds" \
     -v c1="$cpu_sometimes" -v l1="$late_sometimes" -v c2="$cpu_flowing" -v l2="$late_flowing" -v w1="$wake_sometimes" -v w2="$wake_flowing" \
-    -v m1="$RSS_MID" -v m2="$RSS_END" -v ref="$cpu_reference" -v mid="$((flowing_seconds >= 120 ? 60 : flowing_seconds / 2))" 'BEGIN {
+    -v m1="$RSS_MID" -v m2="$RSS_END" -v ref="$cpu_reference" -v wr="$wake_reference" -v mid="$((flowing_seconds >= 120 ? 60 : flowing_seconds / 2))" 'BEGIN {
     printf "CPU idle                       %.3f s per minute (%.2f%% of one core)\n", idle, idle / 60 * 100
     printf "CPU, answers now and then      %.3f s per minute of game (%.2f%% of one core; target under 0.5%%); %d s game, ten labels, speed 300, \"12\" every 3 s\n", c1, c1 / 60 * 100, g
     printf "CPU, answers flowing           %.3f s per minute of game (%.2f%% of one core; target under 0.5%%); %d s game, ten labels, speed 300, a right answer every second\n", c2, c2 / 60 * 100, f
@@ -164,6 +169,8 @@ awk -v idle="$idle" -v g="$game_seconds" -v f="$flowing_seconds" \
     printf "memory, answers flowing        %.1f MiB after %d s, %.1f MiB at the end (%d s)\n", m1 / 1024, mid, m2 / 1024, f
     if (ref != "")
         printf "CPU, reference                 %.3f s per minute (%.2f%% of one core): ten plain Qt labels falling, nobody answering; the games use %.2f and %.2f times it\n", ref, ref / 60 * 100, c1 / ref, c2 / ref
+    if (ref != "" && wr > 0)
+        printf "CPU a wake-up                  %.0f us for the reference (%.1f wake-ups a second), %.0f us and %.0f us for the games\n", ref / 60 / wr * 1e6, wr, c1 / 60 / w1 * 1e6, c2 / 60 / w2 * 1e6
     else
         printf "CPU, reference                 not measured: build bench_falling_reference\n"
 }'
