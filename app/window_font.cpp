@@ -57,9 +57,7 @@ QFont WithCarriedFonts(QFont font)
     return font;
 }
 
-namespace {
-
-QStringList WindowFamilies()
+QFont InWindowFamilies(QFont font)
 {
     LoadCarriedFont();
     // Asking for a family the system lacks costs a search through all its fonts for a stand-in,
@@ -74,21 +72,13 @@ QStringList WindowFamilies()
     QStringList families { CarriedFontFamily() };
     if (hasTahoma)
         families.prepend(QStringLiteral("Tahoma"));
-    return families;
-}
-
-} // namespace
-
-QFont InWindowFamilies(QFont font)
-{
-    font.setFamilies(WindowFamilies());
+    font.setFamilies(families);
     return font;
 }
 
 QFont WindowFont(int pixelSize)
 {
-    QFont font;
-    font.setFamilies(WindowFamilies());
+    QFont font = InWindowFamilies(QFont());
     font.setPixelSize(pixelSize);
     return font;
 }

@@ -167,10 +167,11 @@ awk -v idle="$idle" -v g="$game_seconds" -v f="$flowing_seconds" \
     printf "wake-ups                       %.1f and %.1f a second (now and then; flowing): voluntary context switches of the program'"'"'s threads\n", w1, w2
     printf "end of game                    %s ms and %s ms from the nominal length (target within 50 ms; game window mapped to end message mapped)\n", l1, l2
     printf "memory, answers flowing        %.1f MiB after %d s, %.1f MiB at the end (%d s)\n", m1 / 1024, mid, m2 / 1024, f
-    if (ref != "")
-        printf "CPU, reference                 %.3f s per minute (%.2f%% of one core): ten plain Qt labels falling, nobody answering; the games use %.2f and %.2f times it\n", ref, ref / 60 * 100, c1 / ref, c2 / ref
-    if (ref != "" && wr > 0)
-        printf "CPU a wake-up                  %.0f us for the reference (%.1f wake-ups a second), %.0f us and %.0f us for the games\n", ref / 60 / wr * 1e6, wr, c1 / 60 / w1 * 1e6, c2 / 60 / w2 * 1e6
-    else
+    if (ref == "") {
         printf "CPU, reference                 not measured: build bench_falling_reference\n"
+        exit
+    }
+    printf "CPU, reference                 %.3f s per minute (%.2f%% of one core): ten plain Qt labels falling, nobody answering; the games use %.2f and %.2f times it\n", ref, ref / 60 * 100, c1 / ref, c2 / ref
+    if (wr > 0 && w1 > 0 && w2 > 0)
+        printf "CPU a wake-up                  %.0f us for the reference (%.1f wake-ups a second), %.0f us and %.0f us for the games\n", ref / 60 / wr * 1e6, wr, c1 / 60 / w1 * 1e6, c2 / 60 / w2 * 1e6
 }'
