@@ -1,0 +1,25 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+// The bounds of a worksheet design. The engine, the design-file reader, the command line and the
+// designer all check against these, so that whatever one of them accepts the others accept too.
+
+#include <cstdint>
+
+namespace numora::worksheet::limits {
+
+/// Every operand, and a step, is a whole number from 0 (a step from 1) to this.
+inline constexpr std::int32_t LargestOperand = 9999;
+/// The answer and every intermediate result: LargestOperand × LargestOperand fits.
+inline constexpr std::int32_t LargestResult = 99999999;
+/// Problems of one section on each sheet.
+inline constexpr int SmallestCount = 1;
+inline constexpr int LargestCount = 100;
+/// Columns of a design (0 lets the layout choose).
+inline constexpr int LargestColumns = 6;
+/// Sheets of one print job or file.
+inline constexpr int LargestSheets = 1000;
+/// A sheet's seed: the same seed, design and sheet number give the same problems.
+inline constexpr std::uint64_t LargestSeed = 4294967295u;
+
+} // namespace numora::worksheet::limits
