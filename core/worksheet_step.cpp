@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/worksheet_step.h"
 
+#include "core/column_rules.h"
+
 #include <algorithm>
 #include <array>
 #include <utility>
@@ -18,25 +20,6 @@ int DigitAt(std::int64_t value, int position)
     for (int i = 0; i < position; ++i)
         value /= 10;
     return static_cast<int>(value % 10);
-}
-
-bool AnyColumnCarries(std::int64_t x, std::int64_t y)
-{
-    // The first carry comes from a column whose own digits reach 10; without one, none follows.
-    for (; x > 0 || y > 0; x /= 10, y /= 10) {
-        if (x % 10 + y % 10 >= 10)
-            return true;
-    }
-    return false;
-}
-
-bool AnyColumnBorrows(std::int64_t minuend, std::int64_t subtrahend)
-{
-    for (; subtrahend > 0; minuend /= 10, subtrahend /= 10) {
-        if (minuend % 10 < subtrahend % 10)
-            return true;
-    }
-    return false;
 }
 
 bool Holds(ColumnRule rule, bool happens)

@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "designer/mistakes_design.h"
 
+#include "core/column_rules.h"
 #include "core/error.h"
 #include "core/worksheet_engine.h"
+#include "core/worksheet_limits.h"
 #include "worksheet/design_pages.h"
 
 #include <algorithm>
@@ -10,6 +12,8 @@
 
 namespace {
 
+using numora::worksheet::AnyColumnBorrows;
+using numora::worksheet::AnyColumnCarries;
 using numora::worksheet::ColumnRule;
 using numora::worksheet::Operation;
 using numora::worksheet::Problem;
@@ -17,7 +21,7 @@ using numora::worksheet::Range;
 using numora::worksheet::RemainderRule;
 using numora::worksheet::Section;
 
-constexpr std::int64_t LargestOperand = 9999;
+constexpr std::int64_t LargestOperand = numora::worksheet::limits::LargestOperand;
 
 // The whole numbers with as many digits as `number`: 0 to 9 for one digit.
 Range SameDigits(std::int64_t number)
@@ -29,26 +33,6 @@ Range SameDigits(std::int64_t number)
         high = high * 10 + 9;
     }
     return { low, high };
-}
-
-// Whether a column of the written addition carries.
-bool Carries(std::int64_t a, std::int64_t b)
-{
-    for (; a > 0 || b > 0; a /= 10, b /= 10) {
-        if (a % 10 + b % 10 >= 10)
-            return true;
-    }
-    return false;
-}
-
-// Whether a column of the written subtraction a-b borrows.
-bool Borrows(std::int64_t a, std::int64_t b)
-{
-    for (; b > 0; a /= 10, b /= 10) {
-        if (a % 10 < b % 10)
-            return true;
-    }
-    return false;
 }
 
 // New problems of the kind of `problem`, or none when the printed sheet cannot hold its operands.
@@ -63,12 +47,12 @@ std::optional<Section> SameKind(const Problem& problem)
     section.operands = { SameDigits(a), SameDigits(b) };
     switch (problem.operations.front()) {
     case Operation::Add:
-        section.carry = Carries(a, b) ? ColumnRule::Some : ColumnRule::None;
+        section.carry = AnyColumnCarries(a, b) ? ColumnRule::Some : ColumnRule::None;
         break;
     case Operation::Subtract:
         // A difference below 0 has no written form to match: any borrow will do.
         if (a >= b)
-            section.borrow = Borrows(a, b) ? ColumnRule::Some : ColumnRule::None;
+            section.borrow = AnyColumnBorrows(a, b) ? ColumnRule::Some : ColumnRule::None;
         break;
     case Operation::Multiply:
         break;
