@@ -5,8 +5,8 @@
 BUILD_DIR := build
 export QT_QPA_PLATFORM ?= offscreen
 
-.PHONY: all deps configure build test lint test-sanitize fuzz run bench screenshot screenshots package \
-	clean windows test-windows bench-windows
+.PHONY: all deps configure build program test lint test-sanitize fuzz run bench screenshot screenshots \
+	package clean windows test-windows bench-windows
 
 all: build
 
@@ -20,10 +20,16 @@ configure: deps
 build: configure
 	@cmake --build --preset default
 
+# The program and its printing module alone, without the tests and benchmarks: what make run
+# starts, and a build for a machine without a display.
+program: configure
+	@cmake --build --preset default --target numora numora_printing
+
 # The checks, the sanitizer run and the fuzzer come first, so that the last lines are the full
-# test summary.
+# test summary: every test that did not pass with its reason, then the counts.
 test: build lint test-sanitize fuzz
-	@ctest --preset default
+	@status=0; ctest --preset default --output-junit Testing/junit.xml || status=$$?; \
+	    scripts/test-summary $(BUILD_DIR)/Testing/junit.xml ctest || true; exit $$status
 
 # Every C++ file clang-format clean, and an optimised build as free of warnings as the others.
 lint: deps
@@ -39,16 +45,17 @@ test-sanitize: deps
 fuzz: deps
 	@scripts/run-fuzz 1000000
 
-# Without a display Qt would only abort; say what is needed instead.
-run: build
+# Without a display Qt would only abort: say what is needed before installing or building anything,
+# and stop there without a make error, since nothing failed.
+run:
 	@if [ -z "$$DISPLAY$$WAYLAND_DISPLAY" ]; then \
 	    echo "Numora is a desktop program and needs a graphical session, but this one has none" \
-	         "(DISPLAY and WAYLAND_DISPLAY are unset)."; \
-	    echo "Run 'make run' in a terminal of your desktop, or, to run it headless in a virtual" \
-	         "X server: xvfb-run -a make run"; \
-	    exit 1; \
+	         "(DISPLAY and WAYLAND_DISPLAY are unset), so it was not built or started."; \
+	    echo "To start it in a virtual X server instead (nothing appears on a screen): xvfb-run -a make run"; \
+	    echo "To build it without starting it: make program (then build/numora starts it)"; \
+	else \
+	    $(MAKE) --no-print-directory program && env -u QT_QPA_PLATFORM $(BUILD_DIR)/numora; \
 	fi
-	@env -u QT_QPA_PLATFORM $(BUILD_DIR)/numora
 
 bench: build
 	@bench/run-all $(BUILD_DIR)

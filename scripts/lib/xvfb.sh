@@ -20,6 +20,10 @@
 # Without a window manager the window has no frame, so its inside starts at the window's origin.
 # WIN_X and WIN_Y are always those of the inside.
 
+# Window titles such as 练习卷 and file names such as 练习.pdf pass through the locale's character
+# set (xdotool, Wine): a bare machine or container sets no locale, and its ASCII one holds neither.
+export LC_ALL=C.UTF-8
+
 XVFB_LIB_DIR="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 X11_HELPER=("/usr/bin/python3" "$XVFB_LIB_DIR/x11.py")
 XVFB_WINDOW_TIMEOUT="${XVFB_WINDOW_TIMEOUT:-20}"

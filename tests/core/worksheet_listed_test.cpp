@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <set>
 
 namespace {
@@ -16,6 +17,12 @@ struct ListedCase
     const char* answerText; // as on the answer page
     Operation operation;
 };
+
+// Names a case by its problem in test output, instead of the struct's bytes.
+void PrintTo(const ListedCase& listed, std::ostream* out)
+{
+    *out << listed.text;
+}
 
 class ListedProblemReading : public testing::TestWithParam<ListedCase>
 {

@@ -4,6 +4,9 @@
 # engine.
 export WINEPREFIX="${WINEPREFIX:-${NUMORA_DEFAULT_WINEPREFIX:?set WINEPREFIX to a Wine prefix}}"
 export WINEDEBUG=-all
+# Window titles such as 练习卷 and file names such as 练习.pdf pass through the locale's character
+# set (Wine, xdotool): a bare machine or container sets no locale, and its ASCII one holds neither.
+export LC_ALL=C.UTF-8
 export WINEDLLOVERRIDES="mscoree,mshtml="
 # Starting Wine and a Qt program in it takes longer than a native start.
 export XVFB_WINDOW_TIMEOUT="${XVFB_WINDOW_TIMEOUT:-60}"
