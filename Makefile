@@ -3,6 +3,9 @@
 # where make itself is missing, run scripts/install-deps once before the first make.
 
 BUILD_DIR := build
+# A shell started with an empty environment (env -i) searches a path of its own but hands none on,
+# and cmake finds its own modules through the search path.
+export PATH ?= /usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin
 export QT_QPA_PLATFORM ?= offscreen
 
 .PHONY: all deps configure build program test lint test-sanitize fuzz run bench screenshot screenshots \
