@@ -3,6 +3,7 @@
 
 #include "core/error.h"
 #include "core/worksheet_chain_space.h"
+#include "core/worksheet_limits.h"
 #include "core/worksheet_pair_space.h"
 #include "core/worksheet_random.h"
 #include "core/worksheet_refusal.h"
@@ -16,19 +17,11 @@ namespace numora::worksheet {
 
 namespace {
 
-constexpr std::int32_t LargestOperand = 9999;
-constexpr int LargestCount = 100;
-constexpr int LargestColumns = 6;
+using limits::LargestCount;
+using limits::LargestOperand;
+
 // Attempts at a chain too wide to list, for each chain a sheet needs.
 constexpr int ChainAttempts = 256;
-
-std::string SectionName(const Section& section, std::size_t index)
-{
-    std::string name = "Section " + std::to_string(index + 1);
-    if (!section.heading.empty())
-        name += " (" + section.heading + ")";
-    return name;
-}
 
 SectionRefusal::Facts RefusalFacts(SectionRefusal::Reason reason, std::size_t index,
     const Section& section, std::uint64_t available)
@@ -45,8 +38,8 @@ SectionRefusal::Facts RefusalFacts(SectionRefusal::Reason reason, std::size_t in
 void CheckRange(const Range& range, const std::string& where, const char* field)
 {
     if (range.min < 0 || range.max > LargestOperand || range.min > range.max)
-        throw Error(
-            where + ": " + field + " must be whole numbers from 0 to 9999, the smaller first");
+        throw Error(where + ": " + field + " must be whole numbers from 0 to "
+            + std::to_string(LargestOperand) + ", the smaller first");
 }
 
 void CheckSection(const Section& section, const std::string& where)
@@ -61,11 +54,15 @@ void CheckSection(const Section& section, const std::string& where)
     for (const Range& range : section.operands)
         CheckRange(range, where, "operands");
     if (section.step < 1 || section.step > LargestOperand)
-        throw Error(where + ": step must be a whole number from 1 to 9999");
-    if (section.result.min < 0 || section.result.max < section.result.min)
-        throw Error(where + ": result must be whole numbers from 0 up, the smaller first");
-    if (section.count < 1 || section.count > LargestCount)
-        throw Error(where + ": count must be from 1 to 100");
+        throw Error(
+            where + ": step must be a whole number from 1 to " + std::to_string(LargestOperand));
+    if (section.result.min < 0 || section.result.max < section.result.min
+        || section.result.max > limits::LargestResult)
+        throw Error(where + ": result must be whole numbers from 0 to "
+            + std::to_string(limits::LargestResult) + ", the smaller first");
+    if (section.count < limits::SmallestCount || section.count > LargestCount)
+        throw Error(where + ": count must be from " + std::to_string(limits::SmallestCount) + " to "
+            + std::to_string(LargestCount));
 }
 
 // One section's problems, numbered or built step by step.
@@ -179,8 +176,8 @@ std::vector<Problem> ComposeSection(const Section& section, std::size_t index,
         // before composing leave enough numbers for that.
         std::vector<std::uint64_t> used;
         while (int(problems.size()) < section.count && used.size() < space.size()) {
-            const std::uint64_t index = TakeUnused(used, random.below(space.size() - used.size()));
-            Problem problem = space.problemAt(index, random);
+            const std::uint64_t number = TakeUnused(used, random.below(space.size() - used.size()));
+            Problem problem = space.problemAt(number, random);
             if (onSheet.insert(SameProblemKey(problem)).second)
                 problems.push_back(std::move(problem));
         }
@@ -212,8 +209,8 @@ std::vector<ComposedSheet> ComposeWorksheets(const Design& design, int sheets, s
 {
     if (sheets < 1)
         throw Error("The number of sheets must be at least 1");
-    if (design.columns < 0 || design.columns > LargestColumns)
-        throw Error("columns must be from 1 to 6");
+    if (design.columns < 0 || design.columns > limits::LargestColumns)
+        throw Error("columns must be from 1 to " + std::to_string(limits::LargestColumns));
     if (design.sections.empty())
         throw Error("The design has no sections");
     std::vector<std::string> names;
@@ -222,7 +219,7 @@ std::vector<ComposedSheet> ComposeWorksheets(const Design& design, int sheets, s
     std::vector<std::vector<Problem>> listed;
     for (std::size_t i = 0; i < design.sections.size(); ++i) {
         const Section& section = design.sections[i];
-        names.push_back(SectionName(section, i));
+        names.push_back(SectionName(i, section.heading));
         if (!section.listed.empty()) {
             listed.push_back(ListedProblems(section, i, names.back()));
             spaces.emplace_back();

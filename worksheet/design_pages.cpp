@@ -9,18 +9,12 @@ namespace {
 using numora::worksheet::ProblemKind;
 using numora::worksheet::SectionRefusal;
 
-QString SectionName(const numora::worksheet::Design& design, std::size_t section)
-{
-    const QString heading = QString::fromStdString(design.sections[section].heading);
-    const QString number = QStringLiteral("Section %1").arg(section + 1);
-    return heading.isEmpty() ? number : QStringLiteral("%1 (%2)").arg(number, heading);
-}
-
 [[noreturn]] void Refuse(
     const numora::worksheet::Design& design, const design_layout::SectionsRefusal& refusal)
 {
     const auto& section = design.sections[refusal.section];
-    const QString name = SectionName(design, refusal.section);
+    const QString name
+        = QString::fromStdString(numora::worksheet::SectionName(refusal.section, section.heading));
     const int columns = SectionColumns(design, refusal.section);
     const QString message = refusal.tooWide
         ? QStringLiteral("%1: its problems are too wide for %2 columns on an A4 page; choose "

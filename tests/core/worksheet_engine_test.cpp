@@ -1,12 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/error.h"
 #include "core/worksheet_engine.h"
+#include "core/worksheet_engine_fault.h"
+#include "core/worksheet_pair_space.h"
+#include "core/worksheet_random.h"
+#include "core/worksheet_step.h"
 #include "tests/core/worksheet_rule_checker.h"
 
 #include <gtest/gtest.h>
 
 #include <cctype>
 #include <cmath>
+#include <functional>
 #include <map>
 #include <set>
 
@@ -339,6 +344,34 @@ TEST(ProblemText, WritesSignsBlanksAndRemainders)
     for (const Written& written : table) {
         EXPECT_EQ(ProblemText(written.problem), written.sheet);
         EXPECT_EQ(AnswerText(written.problem), written.answers);
+    }
+}
+
+// Should counting and drawing ever disagree, the engine stops with a fault that says what
+// disagreed, instead of reading a step or a blank that is not there.
+TEST(EngineFault, NamesWhatCountingAndDrawingDisagreeOn)
+{
+    WorksheetRandom random(1);
+    StepRules noBorrow;
+    noBorrow.operation = Sub;
+    noBorrow.borrow = ColumnRule::None;
+    Problem zeroTimesZero { ProblemKind::Blank, { 0, 0 }, { Mul }, 0, 0, -1 };
+    const PairSpace sums(Make({ Add }, { { 0, 2 } }, { 0, 9 })); // 0+0 0+1 0+2 1+1 1+2 2+2
+    ASSERT_EQ(sums.size(), 6u);
+    const std::vector<std::pair<std::function<void()>, std::string>> faults = {
+        { [&] { AllowedStep(noBorrow, 12, 5); }, "12-5= was counted as allowed but breaks a rule" },
+        { [&] { ChooseBlank(zeroTimesZero, random); },
+            "0×0=0 was counted but has no blank with one answer" },
+        { [&] { sums.problemAt(6, random); }, "problem 6 of 6" },
+    };
+    for (const auto& [fault, what] : faults) {
+        try {
+            fault();
+            ADD_FAILURE() << "no fault: " << what;
+        } catch (const EngineFault& error) {
+            EXPECT_EQ(std::string(error.what()),
+                "The worksheet engine's counting and drawing disagree: " + what);
+        }
     }
 }
 
