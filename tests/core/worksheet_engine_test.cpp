@@ -2,6 +2,7 @@
 #include "core/error.h"
 #include "core/worksheet_engine.h"
 #include "core/worksheet_engine_fault.h"
+#include "core/worksheet_largest_problems.h"
 #include "core/worksheet_pair_space.h"
 #include "core/worksheet_random.h"
 #include "core/worksheet_step.h"
@@ -141,6 +142,43 @@ TEST_P(ComposedSection, KeepsEveryRuleWithoutRepeats)
         }
     }
     EXPECT_GE(checked, 10000);
+}
+
+int Digits(std::int64_t value)
+{
+    return static_cast<int>(std::to_string(value).size());
+}
+
+// Whether `largest` is written at least as wide and as tall as `problem`: the same signs and
+// blank, and as many digits or more in every number, a remainder where `problem` has one.
+bool Covers(const Problem& largest, const Problem& problem)
+{
+    if (largest.kind != problem.kind || largest.operations != problem.operations
+        || largest.blank != problem.blank || largest.operands.size() != problem.operands.size())
+        return false;
+    for (std::size_t i = 0; i < problem.operands.size(); ++i) {
+        if (Digits(largest.operands[i]) < Digits(problem.operands[i]))
+            return false;
+    }
+    return Digits(largest.answer) >= Digits(problem.answer)
+        && (problem.remainder == 0
+            || (largest.remainder != 0 && Digits(largest.remainder) >= Digits(problem.remainder)));
+}
+
+// A sheet is laid out for a section's largest problems, so every problem drawn must be covered
+// by one of them, or one sheet of a job would need smaller type than another.
+TEST_P(ComposedSection, StaysWithinItsLargestProblems)
+{
+    Section section = GetParam().section;
+    section.count = static_cast<int>(std::min<std::uint64_t>(CountDifferentProblems(section), 100));
+    const std::vector<Problem> largest = LargestProblems(section);
+    for (const ComposedSheet& sheet : ComposeWorksheets(Design { "t", 0, { section } }, 30, 11)) {
+        for (const Problem& problem : sheet.sections[0]) {
+            ASSERT_TRUE(std::any_of(largest.begin(), largest.end(), [&](const Problem& large) {
+                return Covers(large, problem);
+            })) << AnswerText(problem);
+        }
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
