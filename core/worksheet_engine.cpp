@@ -6,6 +6,7 @@
 #include "core/worksheet_limits.h"
 #include "core/worksheet_pair_space.h"
 #include "core/worksheet_random.h"
+#include "core/worksheet_range.h"
 #include "core/worksheet_refusal.h"
 
 #include <algorithm>
@@ -100,17 +101,67 @@ std::vector<std::int64_t> SameProblemKey(const Problem& problem)
     return key;
 }
 
-bool ShareAnOperation(const Section& a, const Section& b)
+Range OperandRange(const Section& section, std::size_t position)
 {
+    return section.operands.size() == 1 ? section.operands.front() : section.operands[position];
+}
+
+bool Meet(const Range& a, const Range& b)
+{
+    return std::max(a.min, b.min) <= std::min(a.max, b.max);
+}
+
+bool Commutative(Operation operation)
+{
+    return operation == Operation::Add || operation == Operation::Multiply;
+}
+
+// Whether operands from the ranges of `a` can also be written in `b`, position by position, or
+// crossed for + and × (a+b and b+a being the same problem).
+bool OperandsCanMeet(const Section& a, const Section& b, Operation operation)
+{
+    bool inOrder = true;
+    for (int i = 0; i < a.terms; ++i)
+        inOrder = inOrder && Meet(OperandRange(a, std::size_t(i)), OperandRange(b, std::size_t(i)));
+    return inOrder
+        || (a.terms == 2 && Commutative(operation) && Meet(OperandRange(a, 0), OperandRange(b, 1))
+            && Meet(OperandRange(a, 1), OperandRange(b, 0)));
+}
+
+bool Allows(const Section& section, Operation operation)
+{
+    return std::find(section.operations.begin(), section.operations.end(), operation)
+        != section.operations.end();
+}
+
+// Sections that can hold the same problem: the same kind and terms, results that can be the
+// same, and an operation of both with operands both ranges allow.
+bool CanOverlap(const Section& a, const Section& b)
+{
+    if (a.kind != b.kind || a.terms != b.terms || !Meet(a.result, b.result))
+        return false;
     return std::any_of(a.operations.begin(), a.operations.end(), [&](Operation operation) {
-        return std::find(b.operations.begin(), b.operations.end(), operation) != b.operations.end();
+        return Allows(b, operation) && OperandsCanMeet(a, b, operation);
     });
 }
 
-// Sections that can hold the same problems: the same kind, terms and at least one operation.
-bool CanOverlap(const Section& a, const Section& b)
+// Whether `section` may draw the listed `problem`, as far as its kind, signs and ranges tell.
+bool MayDraw(const Section& section, const Problem& problem)
 {
-    return a.kind == b.kind && a.terms == b.terms && ShareAnOperation(a, b);
+    const Operation operation = problem.operations.front();
+    if (problem.kind != section.kind || int(problem.operands.size()) != section.terms
+        || !Allows(section, operation))
+        return false;
+    // A quotient written as a decimal is not the drawn one's: its result range cannot tell.
+    if (problem.writtenAnswer.empty() && !Contains(section.result, problem.answer))
+        return false;
+    const auto within = [&](std::int64_t first, std::int64_t second) {
+        return Contains(OperandRange(section, 0), first)
+            && Contains(OperandRange(section, 1), second);
+    };
+    const std::int64_t first = problem.operands[0];
+    const std::int64_t second = problem.operands[1];
+    return within(first, second) || (Commutative(operation) && within(second, first));
 }
 
 // How many of `later`'s problems `earlier` may put on a sheet first: all of its own when the two
@@ -120,13 +171,8 @@ std::uint64_t MayTake(
 {
     if (earlier.listed.empty())
         return CanOverlap(earlier, later) ? std::uint64_t(earlier.count) : 0;
-    return std::uint64_t(
-        std::count_if(listed.begin(), listed.end(), [&later](const Problem& problem) {
-            return problem.kind == later.kind && int(problem.operands.size()) == later.terms
-                && std::find(
-                       later.operations.begin(), later.operations.end(), problem.operations.front())
-                != later.operations.end();
-        }));
+    return std::uint64_t(std::count_if(listed.begin(), listed.end(),
+        [&later](const Problem& problem) { return MayDraw(later, problem); }));
 }
 
 // The problems of a listed section, read once for every sheet.

@@ -43,6 +43,12 @@ Section Make(Ops operations, Ranges operands, Range result = { 0, 9999 }, int te
     return section;
 }
 
+Section Counted(Section section, int count)
+{
+    section.count = count;
+    return section;
+}
+
 Section With(Section section, auto change)
 {
     change(section);
@@ -245,6 +251,12 @@ TEST(ComposeWorksheets, RefusesTooFewProblems)
         { { "t", 0,
               { With(Make({ Div }, { { 0, 99 }, { 1, 1 } }), Remainder(RemainderRule::Some)) } },
             "Section 1 allows 0 different problems, fewer than the 20 each sheet needs" },
+        // 3+101 and 101+3 are one problem: crossed ranges share all their sums.
+        { { "t", 0,
+              { Counted(Make({ Add }, { { 0, 4 }, { 100, 104 } }), 25),
+                  Counted(Make({ Add }, { { 100, 104 }, { 0, 4 } }), 1) } },
+            "Section 2 allows 25 different problems, fewer than the 1 each sheet needs and the "
+            "25 that Section 1 may take from them" },
     };
     for (const Refusal& refusal : refusals) {
         try {
@@ -252,6 +264,30 @@ TEST(ComposeWorksheets, RefusesTooFewProblems)
             ADD_FAILURE() << "accepted: " << refusal.message;
         } catch (const numora::Error& error) {
             EXPECT_STREQ(error.what(), refusal.message);
+        }
+    }
+}
+
+// Sections that cannot hold the same problem do not count against each other: neither
+// operands nor results in common, or another kind.
+TEST(ComposeWorksheets, AcceptsSectionsThatCannotShareAProblem)
+{
+    const std::vector<SectionCase> second = {
+        { "other operands", Counted(Make({ Add }, { { 100, 104 } }), 15) },
+        { "other results", Counted(Make({ Add }, { { 0, 9 } }, { 9, 18 }), 30) },
+        { "other kind", Counted(With(Make({ Add }, { { 0, 4 } }), Vertical), 15) },
+    };
+    const Section first = Counted(Make({ Add }, { { 0, 4 } }, { 0, 8 }), 15); // all 15 sums
+    for (const SectionCase& c : second) {
+        for (const ComposedSheet& sheet :
+            ComposeWorksheets({ "t", 0, { first, c.section } }, 5, 1)) {
+            std::set<std::string> seen;
+            for (const auto& problems : sheet.sections)
+                for (const Problem& problem : problems)
+                    EXPECT_TRUE(
+                        seen.insert(std::to_string(int(problem.kind)) + SameProblemKey(problem))
+                            .second)
+                        << c.name << ": " << AnswerText(problem);
         }
     }
 }
