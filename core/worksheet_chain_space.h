@@ -53,14 +53,15 @@ private:
         Range innerLeft;
         StepRules outer;
     };
+    // 24 bytes (operands and values fit 32 bits): see the reserve in the constructor.
     struct Entry
     {
-        std::uint32_t shape = 0;
-        std::int64_t left = 0;
-        std::int64_t right = 0;
-        std::int64_t value = 0;
-        bool avoidFreeZero = false;
         std::uint64_t end = 0; // chains numbered before the next entry
+        std::int32_t left = 0;
+        std::int32_t right = 0;
+        std::int32_t value = 0;
+        std::uint16_t shape = 0;
+        bool avoidFreeZero = false;
     };
 
     struct Counted

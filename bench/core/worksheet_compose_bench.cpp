@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Composes one sheet of chain sections too wide to list, as a preview or `--pages 1` does, and
 // counts their problems as the designer's 错题重练 does: composing builds such chains step by
-// step and needs no count, so the two figures show what each costs on its own.
+// step and needs no count, so the two figures show what each costs on its own. Then one sheet of
+// the widest chains still listed (ChainSpace::Budget first steps), which composing counts.
 
 #include "core/worksheet_engine.h"
 
@@ -13,12 +14,12 @@ namespace {
 
 using namespace numora::worksheet;
 
-Section WideChains(std::vector<Operation> operations, ColumnRule carry)
+Section WideChains(std::vector<Operation> operations, ColumnRule carry, std::int32_t largest = 9999)
 {
     Section section;
     section.terms = 3;
     section.operations = std::move(operations);
-    section.operands = { { 0, 9999 } };
+    section.operands = { { 0, largest } };
     section.result = { 0, 9999 };
     section.carry = carry;
     section.count = 20;
@@ -30,6 +31,9 @@ const Section AddSubtractCarrying
 const Section AllFour
     = WideChains({ Operation::Add, Operation::Subtract, Operation::Multiply, Operation::Divide },
         ColumnRule::Any);
+// 256 × 256 first steps for each of the four pairs of signs: 2^18, just listed.
+const Section WidestListed
+    = WideChains({ Operation::Add, Operation::Subtract }, ColumnRule::Any, 255);
 
 void ComposeOneSheet(benchmark::State& state, const Section& section)
 {
@@ -53,5 +57,7 @@ BENCHMARK_CAPTURE(ComposeOneSheet, wide_chains_all_four, AllFour)->Unit(benchmar
 BENCHMARK_CAPTURE(Count, wide_chains_add_subtract_carrying, AddSubtractCarrying)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(Count, wide_chains_all_four, AllFour)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(ComposeOneSheet, widest_listed_chains, WidestListed)
+    ->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();
