@@ -34,6 +34,9 @@ const Section AllFour
 // 256 × 256 first steps for each of the four pairs of signs: 2^18, just listed.
 const Section WidestListed
     = WideChains({ Operation::Add, Operation::Subtract }, ColumnRule::Any, 255);
+// As many first steps, but counting the divisors of large products runs out of work first.
+const Section WidestTimesDivide
+    = WideChains({ Operation::Multiply, Operation::Divide }, ColumnRule::Any, 255);
 
 void ComposeOneSheet(benchmark::State& state, const Section& section)
 {
@@ -58,6 +61,8 @@ BENCHMARK_CAPTURE(Count, wide_chains_add_subtract_carrying, AddSubtractCarrying)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(Count, wide_chains_all_four, AllFour)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(ComposeOneSheet, widest_listed_chains, WidestListed)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(ComposeOneSheet, widest_times_divide_chains, WidestTimesDivide)
     ->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();
