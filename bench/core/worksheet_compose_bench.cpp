@@ -34,7 +34,7 @@ const Section AllFour
 // 256 × 256 first steps for each of the four pairs of signs: 2^18, just listed.
 const Section WidestListed
     = WideChains({ Operation::Add, Operation::Subtract }, ColumnRule::Any, 255);
-// As many first steps, but counting the divisors of large products runs out of work first.
+// As many first steps, each product's divisors counted for the ÷ after it.
 const Section WidestTimesDivide
     = WideChains({ Operation::Multiply, Operation::Divide }, ColumnRule::Any, 255);
 
