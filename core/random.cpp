@@ -2,24 +2,12 @@
 #include "core/random.h"
 
 #include "core/error.h"
+#include "core/splitmix64.h"
 
 #include <chrono>
 #include <utility>
 
 namespace numora {
-
-namespace {
-
-// splitmix64: a strong 64-bit mixer, so seeds one tick apart start unrelated sequences.
-std::uint64_t SplitMix64(std::uint64_t& state)
-{
-    std::uint64_t z = (state += 0x9E3779B97F4A7C15u);
-    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9u;
-    z = (z ^ (z >> 27)) * 0x94D049BB133111EBu;
-    return z ^ (z >> 31);
-}
-
-} // namespace
 
 std::uint32_t SteadyClockNanoseconds()
 {

@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/worksheet_chain_space.h"
 
+#include "core/worksheet_engine_fault.h"
 #include "core/worksheet_random.h"
+#include "core/worksheet_range.h"
 
 #include <algorithm>
 #include <cmath>
@@ -13,17 +15,6 @@ namespace {
 bool Additive(Operation operation)
 {
     return operation == Operation::Add || operation == Operation::Subtract;
-}
-
-std::int64_t FirstMultiple(const Range& range, std::int32_t step)
-{
-    return (static_cast<std::int64_t>(range.min) + step - 1) / step * step;
-}
-
-std::uint64_t MultiplesIn(const Range& range, std::int32_t step)
-{
-    const std::int64_t first = FirstMultiple(range, step);
-    return first > range.max ? 0 : static_cast<std::uint64_t>((range.max - first) / step + 1);
 }
 
 // The second operands of a first step whose first operand is `left`, as an interval.
@@ -82,9 +73,38 @@ ChainSpace::ChainSpace(const Section& section)
             candidates += MultiplesIn(RightsOf(shape.inner, left), m_step);
     }
     m_exact = candidates <= Budget;
+    // Only a space that may be exact is counted now: composing a wider one builds its chains
+    // step by step and never needs its lower bound, which took most of such a compose's time.
+    if (m_exact) {
+        // Up to Budget entries are written at every compose. Room for all candidates at once,
+        // and entries of 24 bytes rather than 48, took a sheet of the widest listed chains
+        // (bench_worksheet_compose) from 92 to 4 ms: growing entry by entry spent nearly all of
+        // it copying and faulting in memory. Entries that grow again would undo it.
+        m_entries.reserve(candidates);
+        const Counted counted = countChains(&m_entries);
+        m_size = counted.chains;
+        m_exact = counted.complete;
+        if (!m_exact) {
+            m_lowerBound = m_size;
+            m_entries.clear();
+        }
+    }
+}
 
+std::uint64_t ChainSpace::size() const
+{
+    if (m_exact)
+        return m_size;
+    if (!m_lowerBound)
+        m_lowerBound = countChains(nullptr).chains;
+    return *m_lowerBound;
+}
+
+ChainSpace::Counted ChainSpace::countChains(std::vector<Entry>* entries) const
+{
     // Counting a division's divisors takes up to the square root of its dividend: a large
     // product before a ÷ makes each count slow, so the work is bounded as well as the candidates.
+    Counted counted;
     std::uint64_t work = 0;
     const auto withinBudget = [&] { return work < WorkBudget; };
     for (std::uint32_t s = 0; s < m_shapes.size() && withinBudget(); ++s) {
@@ -103,17 +123,15 @@ ChainSpace::ChainSpace(const Section& section)
                 const std::uint64_t count = lastOperands(*entry);
                 if (count == 0)
                     continue;
-                m_size += count;
-                entry->end = m_size;
-                if (m_exact)
-                    m_entries.push_back(*entry);
+                counted.chains += count;
+                entry->end = counted.chains;
+                if (entries)
+                    entries->push_back(*entry);
             }
         }
     }
-    if (m_exact && !withinBudget()) {
-        m_exact = false; // the count so far is a lower bound
-        m_entries.clear();
-    }
+    counted.complete = withinBudget();
+    return counted;
 }
 
 std::optional<ChainSpace::Entry> ChainSpace::entryFor(
@@ -123,7 +141,11 @@ std::optional<ChainSpace::Entry> ChainSpace::entryFor(
     const auto inner = ApplyStep(s.inner, left, right);
     if (!inner)
         return std::nullopt;
-    Entry entry { shape, left, right, inner->value, false, 0 };
+    Entry entry;
+    entry.left = static_cast<std::int32_t>(left);
+    entry.right = static_cast<std::int32_t>(right);
+    entry.value = static_cast<std::int32_t>(inner->value); // within the result range
+    entry.shape = static_cast<std::uint16_t>(shape);
     if (m_kind == ProblemKind::Blank && !s.secondBindsFirst && !Additive(s.second)) {
         // Whether any blank of (left op right) op z has one answer depends on z only through
         // z = 0: look at z = 1 for every other z, and at z = 0 itself.
@@ -161,15 +183,13 @@ Problem ChainSpace::chainOf(const Entry& entry, std::int64_t free, WorksheetRand
     problem.operations = { s.first, s.second };
     if (s.secondBindsFirst) {
         problem.operands = { free, entry.left, entry.right };
-        problem.answer = ApplyStep(s.outer, free, entry.value)->value;
+        problem.answer = AllowedStep(s.outer, free, entry.value).value;
     } else {
         problem.operands = { entry.left, entry.right, free };
-        problem.answer = ApplyStep(s.outer, entry.value, free)->value;
+        problem.answer = AllowedStep(s.outer, entry.value, free).value;
     }
-    if (m_kind == ProblemKind::Blank) {
-        const std::vector<int> places = FillableBlanks(problem);
-        problem.blank = places[random.below(places.size())];
-    }
+    if (m_kind == ProblemKind::Blank)
+        ChooseBlank(problem, random);
     return problem;
 }
 
@@ -177,6 +197,8 @@ Problem ChainSpace::problemAt(std::uint64_t index, WorksheetRandom& random) cons
 {
     const auto entry = std::upper_bound(m_entries.begin(), m_entries.end(), index,
         [](std::uint64_t value, const Entry& e) { return value < e.end; });
+    if (entry == m_entries.end())
+        throw EngineFault("chain " + std::to_string(index) + " of " + std::to_string(m_size));
     const std::uint64_t before = entry == m_entries.begin() ? 0 : std::prev(entry)->end;
     const Shape& s = m_shapes[entry->shape];
     const std::int64_t free = NthFreeOperand(outerRules(*entry), entry->value,

@@ -21,8 +21,8 @@ class WorksheetRandom;
 /// When the first steps to look at are few enough (Budget) and their last operands quick enough
 /// to count (WorkBudget), every allowed first step is listed with the count of its last
 /// operands: the chains are numbered and drawn uniformly, and size() is exact. Otherwise size()
-/// is the count over the first steps looked at within WorkBudget (a lower bound), and chains are
-/// built step by step with tryDraw().
+/// is the count over the first steps looked at within WorkBudget (a lower bound, counted when
+/// first asked for), and chains are built step by step with tryDraw().
 class ChainSpace
 {
 public:
@@ -34,7 +34,7 @@ public:
     explicit ChainSpace(const Section& section);
 
     bool isExact() const { return m_exact; }
-    std::uint64_t size() const { return m_size; }
+    std::uint64_t size() const;
 
     /// The chain numbered `index` (exact spaces only); `random` chooses the blank's place.
     Problem problemAt(std::uint64_t index, WorksheetRandom& random) const;
@@ -53,16 +53,25 @@ private:
         Range innerLeft;
         StepRules outer;
     };
+    // 24 bytes (operands and values fit 32 bits): see the reserve in the constructor.
     struct Entry
     {
-        std::uint32_t shape = 0;
-        std::int64_t left = 0;
-        std::int64_t right = 0;
-        std::int64_t value = 0;
-        bool avoidFreeZero = false;
         std::uint64_t end = 0; // chains numbered before the next entry
+        std::int32_t left = 0;
+        std::int32_t right = 0;
+        std::int32_t value = 0;
+        std::uint16_t shape = 0;
+        bool avoidFreeZero = false;
     };
 
+    struct Counted
+    {
+        std::uint64_t chains = 0;
+        bool complete = false; // within WorkBudget
+    };
+
+    /// Counts the chains, each first step's with `entries` when given, within WorkBudget.
+    Counted countChains(std::vector<Entry>* entries) const;
     std::optional<Entry> entryFor(std::uint32_t shape, std::int64_t left, std::int64_t right) const;
     std::uint64_t lastOperands(const Entry& entry) const;
     Problem chainOf(const Entry& entry, std::int64_t free, WorksheetRandom& random) const;
@@ -72,8 +81,9 @@ private:
     std::int32_t m_step;
     std::vector<Shape> m_shapes;
     std::vector<Entry> m_entries;
-    std::uint64_t m_size = 0;
+    std::uint64_t m_size = 0; // of an exact space
     bool m_exact = true;
+    mutable std::optional<std::uint64_t> m_lowerBound;
 };
 
 } // namespace numora::worksheet

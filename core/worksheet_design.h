@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "core/worksheet_limits.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -24,7 +26,7 @@ enum class RemainderRule { None, Some, Any };
 struct Range
 {
     std::int32_t min = 0;
-    std::int32_t max = 9999;
+    std::int32_t max = limits::LargestOperand;
 
     friend bool operator==(const Range&, const Range&) = default;
 };
@@ -48,13 +50,13 @@ struct Section
     /// Every operand is a multiple of it.
     std::int32_t step = 1;
     /// The answer and every intermediate result lie in it; for ÷ it bounds the quotient.
-    Range result { 0, 9999 };
+    Range result { 0, limits::LargestOperand };
     ColumnRule carry = ColumnRule::Any;
     ColumnRule borrow = ColumnRule::Any;
     RemainderRule remainder = RemainderRule::None;
     /// Leaves out +0, -0, ×0, ×1, ÷1 and a-a.
     bool avoidTrivial = false;
-    /// Problems of this section on each sheet, 1 to 100.
+    /// Problems of this section on each sheet, limits::SmallestCount to limits::LargestCount.
     int count = 20;
     /// Printed above the section, UTF-8; may be empty.
     std::string heading;
@@ -70,7 +72,7 @@ struct Section
 struct Design
 {
     std::string title = "口算练习";
-    /// 0: the layout chooses; otherwise 1 to 6.
+    /// 0: the layout chooses; otherwise 1 to limits::LargestColumns.
     int columns = 0;
     std::vector<Section> sections;
 

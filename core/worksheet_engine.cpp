@@ -3,8 +3,10 @@
 
 #include "core/error.h"
 #include "core/worksheet_chain_space.h"
+#include "core/worksheet_limits.h"
 #include "core/worksheet_pair_space.h"
 #include "core/worksheet_random.h"
+#include "core/worksheet_range.h"
 #include "core/worksheet_refusal.h"
 
 #include <algorithm>
@@ -16,19 +18,11 @@ namespace numora::worksheet {
 
 namespace {
 
-constexpr std::int32_t LargestOperand = 9999;
-constexpr int LargestCount = 100;
-constexpr int LargestColumns = 6;
+using limits::LargestCount;
+using limits::LargestOperand;
+
 // Attempts at a chain too wide to list, for each chain a sheet needs.
 constexpr int ChainAttempts = 256;
-
-std::string SectionName(const Section& section, std::size_t index)
-{
-    std::string name = "Section " + std::to_string(index + 1);
-    if (!section.heading.empty())
-        name += " (" + section.heading + ")";
-    return name;
-}
 
 SectionRefusal::Facts RefusalFacts(SectionRefusal::Reason reason, std::size_t index,
     const Section& section, std::uint64_t available)
@@ -45,8 +39,8 @@ SectionRefusal::Facts RefusalFacts(SectionRefusal::Reason reason, std::size_t in
 void CheckRange(const Range& range, const std::string& where, const char* field)
 {
     if (range.min < 0 || range.max > LargestOperand || range.min > range.max)
-        throw Error(
-            where + ": " + field + " must be whole numbers from 0 to 9999, the smaller first");
+        throw Error(where + ": " + field + " must be whole numbers from 0 to "
+            + std::to_string(LargestOperand) + ", the smaller first");
 }
 
 void CheckSection(const Section& section, const std::string& where)
@@ -61,11 +55,15 @@ void CheckSection(const Section& section, const std::string& where)
     for (const Range& range : section.operands)
         CheckRange(range, where, "operands");
     if (section.step < 1 || section.step > LargestOperand)
-        throw Error(where + ": step must be a whole number from 1 to 9999");
-    if (section.result.min < 0 || section.result.max < section.result.min)
-        throw Error(where + ": result must be whole numbers from 0 up, the smaller first");
-    if (section.count < 1 || section.count > LargestCount)
-        throw Error(where + ": count must be from 1 to 100");
+        throw Error(
+            where + ": step must be a whole number from 1 to " + std::to_string(LargestOperand));
+    if (section.result.min < 0 || section.result.max < section.result.min
+        || section.result.max > limits::LargestResult)
+        throw Error(where + ": result must be whole numbers from 0 to "
+            + std::to_string(limits::LargestResult) + ", the smaller first");
+    if (section.count < limits::SmallestCount || section.count > LargestCount)
+        throw Error(where + ": count must be from " + std::to_string(limits::SmallestCount) + " to "
+            + std::to_string(LargestCount));
 }
 
 // One section's problems, numbered or built step by step.
@@ -103,17 +101,67 @@ std::vector<std::int64_t> SameProblemKey(const Problem& problem)
     return key;
 }
 
-bool ShareAnOperation(const Section& a, const Section& b)
+Range OperandRange(const Section& section, std::size_t position)
 {
+    return section.operands.size() == 1 ? section.operands.front() : section.operands[position];
+}
+
+bool Meet(const Range& a, const Range& b)
+{
+    return std::max(a.min, b.min) <= std::min(a.max, b.max);
+}
+
+bool Commutative(Operation operation)
+{
+    return operation == Operation::Add || operation == Operation::Multiply;
+}
+
+// Whether operands from the ranges of `a` can also be written in `b`, position by position, or
+// crossed for + and × (a+b and b+a being the same problem).
+bool OperandsCanMeet(const Section& a, const Section& b, Operation operation)
+{
+    bool inOrder = true;
+    for (int i = 0; i < a.terms; ++i)
+        inOrder = inOrder && Meet(OperandRange(a, std::size_t(i)), OperandRange(b, std::size_t(i)));
+    return inOrder
+        || (a.terms == 2 && Commutative(operation) && Meet(OperandRange(a, 0), OperandRange(b, 1))
+            && Meet(OperandRange(a, 1), OperandRange(b, 0)));
+}
+
+bool Allows(const Section& section, Operation operation)
+{
+    return std::find(section.operations.begin(), section.operations.end(), operation)
+        != section.operations.end();
+}
+
+// Sections that can hold the same problem: the same kind and terms, results that can be the
+// same, and an operation of both with operands both ranges allow.
+bool CanOverlap(const Section& a, const Section& b)
+{
+    if (a.kind != b.kind || a.terms != b.terms || !Meet(a.result, b.result))
+        return false;
     return std::any_of(a.operations.begin(), a.operations.end(), [&](Operation operation) {
-        return std::find(b.operations.begin(), b.operations.end(), operation) != b.operations.end();
+        return Allows(b, operation) && OperandsCanMeet(a, b, operation);
     });
 }
 
-// Sections that can hold the same problems: the same kind, terms and at least one operation.
-bool CanOverlap(const Section& a, const Section& b)
+// Whether `section` may draw the listed `problem`, as far as its kind, signs and ranges tell.
+bool MayDraw(const Section& section, const Problem& problem)
 {
-    return a.kind == b.kind && a.terms == b.terms && ShareAnOperation(a, b);
+    const Operation operation = problem.operations.front();
+    if (problem.kind != section.kind || int(problem.operands.size()) != section.terms
+        || !Allows(section, operation))
+        return false;
+    // A quotient written as a decimal is not the drawn one's: its result range cannot tell.
+    if (problem.writtenAnswer.empty() && !Contains(section.result, problem.answer))
+        return false;
+    const auto within = [&](std::int64_t first, std::int64_t second) {
+        return Contains(OperandRange(section, 0), first)
+            && Contains(OperandRange(section, 1), second);
+    };
+    const std::int64_t first = problem.operands[0];
+    const std::int64_t second = problem.operands[1];
+    return within(first, second) || (Commutative(operation) && within(second, first));
 }
 
 // How many of `later`'s problems `earlier` may put on a sheet first: all of its own when the two
@@ -123,13 +171,8 @@ std::uint64_t MayTake(
 {
     if (earlier.listed.empty())
         return CanOverlap(earlier, later) ? std::uint64_t(earlier.count) : 0;
-    return std::uint64_t(
-        std::count_if(listed.begin(), listed.end(), [&later](const Problem& problem) {
-            return problem.kind == later.kind && int(problem.operands.size()) == later.terms
-                && std::find(
-                       later.operations.begin(), later.operations.end(), problem.operations.front())
-                != later.operations.end();
-        }));
+    return std::uint64_t(std::count_if(listed.begin(), listed.end(),
+        [&later](const Problem& problem) { return MayDraw(later, problem); }));
 }
 
 // The problems of a listed section, read once for every sheet.
@@ -179,8 +222,8 @@ std::vector<Problem> ComposeSection(const Section& section, std::size_t index,
         // before composing leave enough numbers for that.
         std::vector<std::uint64_t> used;
         while (int(problems.size()) < section.count && used.size() < space.size()) {
-            const std::uint64_t index = TakeUnused(used, random.below(space.size() - used.size()));
-            Problem problem = space.problemAt(index, random);
+            const std::uint64_t number = TakeUnused(used, random.below(space.size() - used.size()));
+            Problem problem = space.problemAt(number, random);
             if (onSheet.insert(SameProblemKey(problem)).second)
                 problems.push_back(std::move(problem));
         }
@@ -212,8 +255,8 @@ std::vector<ComposedSheet> ComposeWorksheets(const Design& design, int sheets, s
 {
     if (sheets < 1)
         throw Error("The number of sheets must be at least 1");
-    if (design.columns < 0 || design.columns > LargestColumns)
-        throw Error("columns must be from 1 to 6");
+    if (design.columns < 0 || design.columns > limits::LargestColumns)
+        throw Error("columns must be from 1 to " + std::to_string(limits::LargestColumns));
     if (design.sections.empty())
         throw Error("The design has no sections");
     std::vector<std::string> names;
@@ -222,7 +265,7 @@ std::vector<ComposedSheet> ComposeWorksheets(const Design& design, int sheets, s
     std::vector<std::vector<Problem>> listed;
     for (std::size_t i = 0; i < design.sections.size(); ++i) {
         const Section& section = design.sections[i];
-        names.push_back(SectionName(section, i));
+        names.push_back(SectionName(i, section.heading));
         if (!section.listed.empty()) {
             listed.push_back(ListedProblems(section, i, names.back()));
             spaces.emplace_back();

@@ -21,8 +21,9 @@ struct ComposedSheet
 /// the same kind too. In a section of two terms every allowed problem is equally likely.
 ///
 /// Throws SectionRefusal before composing anything when a section allows no problem, or fewer
-/// different problems than a sheet needs (counting what earlier sections of the same kind and
-/// operations may take from it); the message names the section (1-based, with its heading if
+/// different problems than a sheet needs (counting what earlier sections that can hold the same
+/// problems may take from it: the same kind and terms, an operation of both, operand ranges and
+/// result ranges that meet); the message names the section (1-based, with its heading if
 /// any) and how many different problems it allows. A chain section too wide to count is
 /// refused instead when its bounded attempts find too few chains. Other mistakes in the design
 /// throw numora::Error.

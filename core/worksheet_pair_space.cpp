@@ -1,25 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/worksheet_pair_space.h"
 
+#include "core/worksheet_engine_fault.h"
 #include "core/worksheet_random.h"
+#include "core/worksheet_range.h"
 
 #include <algorithm>
 
 namespace numora::worksheet {
-
-namespace {
-
-std::int64_t FirstMultiple(const Range& range, std::int32_t step)
-{
-    return (static_cast<std::int64_t>(range.min) + step - 1) / step * step;
-}
-
-bool Contains(const Range& range, std::int64_t value)
-{
-    return value >= range.min && value <= range.max;
-}
-
-} // namespace
 
 PairSpace::PairSpace(const Section& section)
     : m_kind(section.kind)
@@ -84,6 +72,8 @@ std::int64_t PairSpace::nthSecond(const Part& part, std::int64_t first, std::uin
 
 Problem PairSpace::problemAt(std::uint64_t index, WorksheetRandom& random) const
 {
+    if (index >= m_size)
+        throw EngineFault("problem " + std::to_string(index) + " of " + std::to_string(m_size));
     auto part = m_parts.begin();
     while (index >= part->offset + part->prefix.back())
         ++part;
@@ -101,13 +91,11 @@ Problem PairSpace::problemAt(std::uint64_t index, WorksheetRandom& random) const
     problem.kind = m_kind;
     problem.operands = { a, b };
     problem.operations = { part->rules.operation };
-    const auto outcome = ApplyStep(part->rules, a, b);
-    problem.answer = outcome->value;
-    problem.remainder = outcome->remainder;
-    if (m_kind == ProblemKind::Blank) {
-        const std::vector<int> places = FillableBlanks(problem);
-        problem.blank = places[random.below(places.size())];
-    }
+    const StepOutcome outcome = AllowedStep(part->rules, a, b);
+    problem.answer = outcome.value;
+    problem.remainder = outcome.remainder;
+    if (m_kind == ProblemKind::Blank)
+        ChooseBlank(problem, random);
     return problem;
 }
 

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/worksheet_random.h"
 
+#include "core/splitmix64.h"
+
 namespace numora::worksheet {
 
 WorksheetRandom::WorksheetRandom(std::uint64_t seed)
@@ -9,10 +11,7 @@ WorksheetRandom::WorksheetRandom(std::uint64_t seed)
 
 std::uint64_t WorksheetRandom::next()
 {
-    std::uint64_t z = (m_state += 0x9E3779B97F4A7C15u);
-    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9u;
-    z = (z ^ (z >> 27)) * 0x94D049BB133111EBu;
-    return z ^ (z >> 31);
+    return SplitMix64(m_state);
 }
 
 std::uint64_t WorksheetRandom::below(std::uint64_t bound)

@@ -11,6 +11,16 @@
 
 namespace numora::worksheet {
 
+/// How a refusal names a section: "Section 3", or with its heading "Section 3 (三、竖式)";
+/// `index` from 0, in the design's order.
+inline std::string SectionName(std::size_t index, const std::string& heading)
+{
+    std::string name = "Section " + std::to_string(index + 1);
+    if (!heading.empty())
+        name += " (" + heading + ")";
+    return name;
+}
+
 /// A design refused because one of its sections cannot be composed or laid out on its page.
 /// `what()` is the English message the command line prints; the facts let a window word the
 /// refusal in its own language.

@@ -2,6 +2,9 @@
 #include "core/worksheet_step.h"
 
 #include "core/column_rules.h"
+#include "core/worksheet_engine_fault.h"
+#include "core/worksheet_random.h"
+#include "core/worksheet_range.h"
 
 #include <algorithm>
 #include <array>
@@ -27,11 +30,6 @@ bool Holds(ColumnRule rule, bool happens)
     return rule == ColumnRule::Any || (rule == ColumnRule::Some) == happens;
 }
 
-bool InRange(const Range& range, std::int64_t value)
-{
-    return value >= range.min && value <= range.max;
-}
-
 std::int64_t FloorDiv(std::int64_t a, std::int64_t b)
 {
     return a >= 0 ? a / b : -((-a + b - 1) / b);
@@ -40,17 +38,6 @@ std::int64_t FloorDiv(std::int64_t a, std::int64_t b)
 std::int64_t CeilDiv(std::int64_t a, std::int64_t b)
 {
     return -FloorDiv(-a, b);
-}
-
-// Multiples of step in 0..n.
-std::uint64_t MultiplesUpTo(std::int64_t n, std::int64_t step)
-{
-    return n < 0 ? 0 : static_cast<std::uint64_t>(n / step + 1);
-}
-
-std::uint64_t MultiplesIn(std::int64_t lo, std::int64_t hi, std::int64_t step)
-{
-    return hi < lo ? 0 : MultiplesUpTo(hi, step) - MultiplesUpTo(lo - 1, step);
 }
 
 bool DigitsWithin(std::int64_t v, const DigitLimits& low, const DigitLimits& high)
@@ -182,13 +169,13 @@ std::pair<std::int64_t, std::int64_t> Bounds(
             std::min<std::int64_t>(hi, fixed + result.max) };
     case Operation::Multiply:
         if (fixed == 0)
-            return InRange(result, 0) ? std::pair { lo, hi } : empty;
+            return Contains(result, 0) ? std::pair { lo, hi } : empty;
         return { std::max<std::int64_t>(lo, CeilDiv(result.min, fixed)),
             std::min<std::int64_t>(hi, FloorDiv(result.max, fixed)) };
     case Operation::Divide: {
         lo = std::max<std::int64_t>(lo, 1);
         if (fixed == 0)
-            return InRange(result, 0) && rules.remainder != RemainderRule::Some
+            return Contains(result, 0) && rules.remainder != RemainderRule::Some
                 ? std::pair { lo, hi }
                 : empty;
         const std::int64_t quotientMin = std::max<std::int64_t>(result.min, 0);
@@ -244,7 +231,7 @@ std::uint64_t CountUntrimmed(
 bool IsCounted(
     const StepRules& rules, std::int64_t fixed, FreeSide side, std::int64_t v, std::int64_t upTo)
 {
-    if (v > upTo || !InRange(rules.free, v) || v % rules.step != 0)
+    if (v > upTo || !Contains(rules.free, v) || v % rules.step != 0)
         return false;
     const auto outcome = side == FreeSide::Right ? ApplyStep(rules, fixed, v, false)
                                                  : ApplyStep(rules, v, fixed, false);
@@ -289,9 +276,19 @@ std::optional<StepOutcome> ApplyStep(
             return std::nullopt;
         break;
     }
-    if (!InRange(rules.result, outcome.value) || outcome.value < 0)
+    if (!Contains(rules.result, outcome.value) || outcome.value < 0)
         return std::nullopt;
     return outcome;
+}
+
+StepOutcome AllowedStep(const StepRules& rules, std::int64_t x, std::int64_t y)
+{
+    if (const auto outcome = ApplyStep(rules, x, y))
+        return *outcome;
+    Problem step;
+    step.operands = { x, y };
+    step.operations = { rules.operation };
+    throw EngineFault(ProblemText(step) + " was counted as allowed but breaks a rule");
 }
 
 std::uint64_t CountFreeOperands(
@@ -391,6 +388,14 @@ std::vector<int> FillableBlanks(const Problem& problem)
             places.push_back(static_cast<int>(i));
     }
     return places;
+}
+
+void ChooseBlank(Problem& problem, WorksheetRandom& random)
+{
+    const std::vector<int> places = FillableBlanks(problem);
+    if (places.empty())
+        throw EngineFault(ProblemText(problem) + " was counted but has no blank with one answer");
+    problem.blank = places[random.below(places.size())];
 }
 
 std::pair<std::int64_t, std::int64_t> FreeOperandBounds(

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "core/worksheet_design.h"
+#include "core/worksheet_limits.h"
 #include "core/worksheet_problem.h"
 
 #include <cstdint>
@@ -11,14 +12,16 @@
 
 namespace numora::worksheet {
 
+class WorksheetRandom;
+
 /// The rules one step of a problem obeys (x op y), and the range of the operand a count leaves
 /// free. A chain's intermediate value takes part as a fixed operand only.
 struct StepRules
 {
     Operation operation = Operation::Add;
-    Range free { 0, 9999 };
+    Range free { 0, limits::LargestOperand };
     std::int32_t step = 1;
-    Range result { 0, 9999 };
+    Range result { 0, limits::LargestOperand };
     ColumnRule carry = ColumnRule::Any;
     ColumnRule borrow = ColumnRule::Any;
     RemainderRule remainder = RemainderRule::None;
@@ -40,6 +43,10 @@ struct StepOutcome
 std::optional<StepOutcome> ApplyStep(
     const StepRules& rules, std::int64_t x, std::int64_t y, bool checkTrivial = true);
 
+/// x op y for a step that the counts found allowed. Throws EngineFault naming the step when it
+/// breaks a rule after all.
+StepOutcome AllowedStep(const StepRules& rules, std::int64_t x, std::int64_t y);
+
 /// How many values v, multiples of the step in the free range with v <= upTo, make the step
 /// (fixed op v, or v op fixed) obey its rules. Exact, without listing them: an interval from the
 /// result range and a digit-by-digit count for the carry and borrow rules.
@@ -60,5 +67,9 @@ std::int64_t NthFreeOperand(
 /// The places of a problem's operands that a blank can take: those whose value the rest of the
 /// problem fixes, so that the blank has exactly one answer.
 std::vector<int> FillableBlanks(const Problem& problem);
+
+/// Leaves one of FillableBlanks(problem) open, chosen by `random`. Throws EngineFault when the
+/// problem has none, which the counts should have left out.
+void ChooseBlank(Problem& problem, WorksheetRandom& random);
 
 } // namespace numora::worksheet

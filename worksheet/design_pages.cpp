@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "worksheet/design_pages.h"
 
+#include "core/worksheet_largest_problems.h"
 #include "core/worksheet_refusal.h"
 #include "worksheet/design_painter.h"
 
@@ -9,18 +10,12 @@ namespace {
 using numora::worksheet::ProblemKind;
 using numora::worksheet::SectionRefusal;
 
-QString SectionName(const numora::worksheet::Design& design, std::size_t section)
-{
-    const QString heading = QString::fromStdString(design.sections[section].heading);
-    const QString number = QStringLiteral("Section %1").arg(section + 1);
-    return heading.isEmpty() ? number : QStringLiteral("%1 (%2)").arg(number, heading);
-}
-
 [[noreturn]] void Refuse(
     const numora::worksheet::Design& design, const design_layout::SectionsRefusal& refusal)
 {
     const auto& section = design.sections[refusal.section];
-    const QString name = SectionName(design, refusal.section);
+    const QString name
+        = QString::fromStdString(numora::worksheet::SectionName(refusal.section, section.heading));
     const int columns = SectionColumns(design, refusal.section);
     const QString message = refusal.tooWide
         ? QStringLiteral("%1: its problems are too wide for %2 columns on an A4 page; choose "
@@ -44,14 +39,17 @@ QString SectionName(const numora::worksheet::Design& design, std::size_t section
     throw SectionRefusal(message.toStdString(), facts);
 }
 
+using LargestOfSections = std::vector<std::vector<numora::worksheet::Problem>>;
+
 std::vector<PageSection> Sections(const numora::worksheet::Design& design,
-    const numora::worksheet::ComposedSheet& sheet, bool withAnswers)
+    const numora::worksheet::ComposedSheet& sheet, const LargestOfSections& largest,
+    bool withAnswers)
 {
     std::vector<PageSection> sections;
     for (std::size_t i = 0; i < design.sections.size() && i < sheet.sections.size(); ++i) {
         const auto& section = design.sections[i];
         sections.push_back({ QString::fromStdString(section.heading), SectionColumns(design, i),
-            section.kind, sheet.sections[i], withAnswers });
+            section.kind, sheet.sections[i], largest[i], withAnswers });
     }
     return sections;
 }
@@ -88,6 +86,11 @@ int SectionColumns(const numora::worksheet::Design& design, std::size_t section)
 std::vector<WorksheetPage> DesignWorksheetPages(const numora::worksheet::Design& design,
     const std::vector<numora::worksheet::ComposedSheet>& sheets)
 {
+    // Every sheet is laid out for the largest problems its sections allow, not only for those
+    // drawn: whether a design fits, and at which type size, then depends on its rules alone.
+    LargestOfSections largest;
+    for (const auto& section : design.sections)
+        largest.push_back(numora::worksheet::LargestProblems(section));
     const std::size_t count = sheets.size();
     std::vector<WorksheetPage> pages(count * 2);
     for (std::size_t sheet = 0; sheet < count; ++sheet) {
@@ -95,7 +98,7 @@ std::vector<WorksheetPage> DesignWorksheetPages(const numora::worksheet::Design&
         problems.title = QString::fromStdString(design.title);
         problems.sheetNumber = static_cast<int>(sheet + 1);
         problems.pageNumber = problems.sheetNumber;
-        problems.sections = Sections(design, sheets[sheet], false);
+        problems.sections = Sections(design, sheets[sheet], largest, false);
         const auto fit = FitPageSections(problems.sections);
         if (const auto* refusal = std::get_if<design_layout::SectionsRefusal>(&fit))
             Refuse(design, *refusal);
@@ -104,7 +107,7 @@ std::vector<WorksheetPage> DesignWorksheetPages(const numora::worksheet::Design&
         answers.title = QStringLiteral("答案（第%1张）").arg(sheet + 1);
         answers.nameLines = false;
         answers.pageNumber = static_cast<int>(count + sheet + 1);
-        answers.sections = Sections(design, sheets[sheet], true);
+        answers.sections = Sections(design, sheets[sheet], largest, true);
         FitAnswerColumns(answers.sections);
     }
     return pages;

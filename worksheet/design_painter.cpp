@@ -107,7 +107,9 @@ SectionNeeds Needs(const PageSection& section, const Measure& measure)
         static_cast<int>(section.problems.size()), RowHeight, 0 };
     qreal problemWidth = 0;
     qreal answerWidth = AnswerRoom;
-    for (const Problem& problem : section.problems) {
+    std::vector<Problem> measured = section.problems;
+    measured.insert(measured.end(), section.largest.begin(), section.largest.end());
+    for (const Problem& problem : measured) {
         if (section.withAnswers) {
             needs.rowHeight = AnswerRowHeight;
             needs.cellWidth = std::max(needs.cellWidth, measure.width(PrintedAnswer(problem)));

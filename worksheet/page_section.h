@@ -15,6 +15,10 @@ struct PageSection
     int columns = 4;
     numora::worksheet::ProblemKind kind = numora::worksheet::ProblemKind::Result;
     std::vector<numora::worksheet::Problem> problems;
+    /// Problems at least as large as any the section's rules allow (LargestProblems), measured
+    /// with its own so that every sheet of a design has the same layout and type size. Never
+    /// printed.
+    std::vector<numora::worksheet::Problem> largest;
     /// Every problem written on one line with its answer filled in, whatever its kind.
     bool withAnswers = false;
 };

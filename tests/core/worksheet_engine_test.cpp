@@ -1,12 +1,18 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/error.h"
 #include "core/worksheet_engine.h"
+#include "core/worksheet_engine_fault.h"
+#include "core/worksheet_largest_problems.h"
+#include "core/worksheet_pair_space.h"
+#include "core/worksheet_random.h"
+#include "core/worksheet_step.h"
 #include "tests/core/worksheet_rule_checker.h"
 
 #include <gtest/gtest.h>
 
 #include <cctype>
 #include <cmath>
+#include <functional>
 #include <map>
 #include <set>
 
@@ -34,6 +40,12 @@ Section Make(Ops operations, Ranges operands, Range result = { 0, 9999 }, int te
     section.operands = std::move(operands);
     section.result = result;
     section.terms = terms;
+    return section;
+}
+
+Section Counted(Section section, int count)
+{
+    section.count = count;
     return section;
 }
 
@@ -138,6 +150,43 @@ TEST_P(ComposedSection, KeepsEveryRuleWithoutRepeats)
     EXPECT_GE(checked, 10000);
 }
 
+int Digits(std::int64_t value)
+{
+    return static_cast<int>(std::to_string(value).size());
+}
+
+// Whether `largest` is written at least as wide and as tall as `problem`: the same signs and
+// blank, and as many digits or more in every number, a remainder where `problem` has one.
+bool Covers(const Problem& largest, const Problem& problem)
+{
+    if (largest.kind != problem.kind || largest.operations != problem.operations
+        || largest.blank != problem.blank || largest.operands.size() != problem.operands.size())
+        return false;
+    for (std::size_t i = 0; i < problem.operands.size(); ++i) {
+        if (Digits(largest.operands[i]) < Digits(problem.operands[i]))
+            return false;
+    }
+    return Digits(largest.answer) >= Digits(problem.answer)
+        && (problem.remainder == 0
+            || (largest.remainder != 0 && Digits(largest.remainder) >= Digits(problem.remainder)));
+}
+
+// A sheet is laid out for a section's largest problems, so every problem drawn must be covered
+// by one of them, or one sheet of a job would need smaller type than another.
+TEST_P(ComposedSection, StaysWithinItsLargestProblems)
+{
+    Section section = GetParam().section;
+    section.count = static_cast<int>(std::min<std::uint64_t>(CountDifferentProblems(section), 100));
+    const std::vector<Problem> largest = LargestProblems(section);
+    for (const ComposedSheet& sheet : ComposeWorksheets(Design { "t", 0, { section } }, 30, 11)) {
+        for (const Problem& problem : sheet.sections[0]) {
+            ASSERT_TRUE(std::any_of(largest.begin(), largest.end(), [&](const Problem& large) {
+                return Covers(large, problem);
+            })) << AnswerText(problem);
+        }
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Sections, ComposedSection, testing::ValuesIn(CheckedSections), [](const auto& info) {
         std::string name = info.param.name;
@@ -202,6 +251,12 @@ TEST(ComposeWorksheets, RefusesTooFewProblems)
         { { "t", 0,
               { With(Make({ Div }, { { 0, 99 }, { 1, 1 } }), Remainder(RemainderRule::Some)) } },
             "Section 1 allows 0 different problems, fewer than the 20 each sheet needs" },
+        // 3+101 and 101+3 are one problem: crossed ranges share all their sums.
+        { { "t", 0,
+              { Counted(Make({ Add }, { { 0, 4 }, { 100, 104 } }), 25),
+                  Counted(Make({ Add }, { { 100, 104 }, { 0, 4 } }), 1) } },
+            "Section 2 allows 25 different problems, fewer than the 1 each sheet needs and the "
+            "25 that Section 1 may take from them" },
     };
     for (const Refusal& refusal : refusals) {
         try {
@@ -209,6 +264,30 @@ TEST(ComposeWorksheets, RefusesTooFewProblems)
             ADD_FAILURE() << "accepted: " << refusal.message;
         } catch (const numora::Error& error) {
             EXPECT_STREQ(error.what(), refusal.message);
+        }
+    }
+}
+
+// Sections that cannot hold the same problem do not count against each other: neither
+// operands nor results in common, or another kind.
+TEST(ComposeWorksheets, AcceptsSectionsThatCannotShareAProblem)
+{
+    const std::vector<SectionCase> second = {
+        { "other operands", Counted(Make({ Add }, { { 100, 104 } }), 15) },
+        { "other results", Counted(Make({ Add }, { { 0, 9 } }, { 9, 18 }), 30) },
+        { "other kind", Counted(With(Make({ Add }, { { 0, 4 } }), Vertical), 15) },
+    };
+    const Section first = Counted(Make({ Add }, { { 0, 4 } }, { 0, 8 }), 15); // all 15 sums
+    for (const SectionCase& c : second) {
+        for (const ComposedSheet& sheet :
+            ComposeWorksheets({ "t", 0, { first, c.section } }, 5, 1)) {
+            std::set<std::string> seen;
+            for (const auto& problems : sheet.sections)
+                for (const Problem& problem : problems)
+                    EXPECT_TRUE(
+                        seen.insert(std::to_string(int(problem.kind)) + SameProblemKey(problem))
+                            .second)
+                        << c.name << ": " << AnswerText(problem);
         }
     }
 }
@@ -339,6 +418,34 @@ TEST(ProblemText, WritesSignsBlanksAndRemainders)
     for (const Written& written : table) {
         EXPECT_EQ(ProblemText(written.problem), written.sheet);
         EXPECT_EQ(AnswerText(written.problem), written.answers);
+    }
+}
+
+// Should counting and drawing ever disagree, the engine stops with a fault that says what
+// disagreed, instead of reading a step or a blank that is not there.
+TEST(EngineFault, NamesWhatCountingAndDrawingDisagreeOn)
+{
+    WorksheetRandom random(1);
+    StepRules noBorrow;
+    noBorrow.operation = Sub;
+    noBorrow.borrow = ColumnRule::None;
+    Problem zeroTimesZero { ProblemKind::Blank, { 0, 0 }, { Mul }, 0, 0, -1 };
+    const PairSpace sums(Make({ Add }, { { 0, 2 } }, { 0, 9 })); // 0+0 0+1 0+2 1+1 1+2 2+2
+    ASSERT_EQ(sums.size(), 6u);
+    const std::vector<std::pair<std::function<void()>, std::string>> faults = {
+        { [&] { AllowedStep(noBorrow, 12, 5); }, "12-5= was counted as allowed but breaks a rule" },
+        { [&] { ChooseBlank(zeroTimesZero, random); },
+            "0×0=0 was counted but has no blank with one answer" },
+        { [&] { sums.problemAt(6, random); }, "problem 6 of 6" },
+    };
+    for (const auto& [fault, what] : faults) {
+        try {
+            fault();
+            ADD_FAILURE() << "no fault: " << what;
+        } catch (const EngineFault& error) {
+            EXPECT_EQ(std::string(error.what()),
+                "The worksheet engine's counting and drawing disagree: " + what);
+        }
     }
 }
 

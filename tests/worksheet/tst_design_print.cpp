@@ -3,11 +3,14 @@
 #include "tests/worksheet/pdf_reader.h"
 #include "worksheet/design_command.h"
 #include "worksheet/design_pages.h"
+#include "worksheet/design_painter.h"
 #include "worksheet/worksheet_file.h"
 #include "worksheet/worksheet_presets.h"
 
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <set>
 
 namespace {
 
@@ -64,6 +67,8 @@ struct MixedSheet
 };
 
 } // namespace
+
+Q_DECLARE_METATYPE(Design)
 
 class TestDesignPrint : public QObject
 {
@@ -159,6 +164,9 @@ private slots:
         Design design;
         design.columns = columns;
         design.sections = { Heading(ProblemKind(kind), 12, "") };
+        // The rules of the problems below: a layout makes room for the largest they allow.
+        design.sections[0].operands = { { 1, 40 } };
+        design.sections[0].result = { 0, 99 };
         ComposedSheet sheet { { {} } };
         for (int i = 0; i < 12; ++i) // 21+1, 22+2, ...: every first number tells its problem
             sheet.sections[0].push_back(Made(ProblemKind(kind), { 21 + i, 1 + i }, { Add },
@@ -214,6 +222,66 @@ private slots:
                         QVERIFY(page.contains(QString::fromStdString(ProblemText(problem))));
                 }
             }
+        }
+    }
+
+    void printsOrRefusesAlikeForEverySeed_data()
+    {
+        QTest::addColumn<Design>("design");
+        QTest::addColumn<QString>("refusal"); // empty: every sheet prints
+        Section times;
+        times.kind = ProblemKind::Vertical;
+        times.operations = { Multiply };
+        times.operands = { { 10, 99 }, { 2, 10 } }; // a multiplier of 10 takes a row more
+        times.result = { 0, 120 };
+        times.count = 21;
+        QTest::newRow("竖式 × up to 10, 21 of them") << Design { "t", 0,
+            { times } } << "Section 1: 21 problems do not fit on an A4 page; at most 18 fit.";
+        times.count = 18;
+        QTest::newRow("竖式 × up to 10, 18 of them") << Design { "t", 0, { times } } << "";
+        Section remainders = Heading(ProblemKind::Result, 40, "一、口算");
+        remainders.operations = { Divide, Add };
+        remainders.operands = { { 0, 999 }, { 2, 99 } };
+        remainders.result = { 0, 999 };
+        remainders.remainder = RemainderRule::Any;
+        Section chains = Heading(ProblemKind::Blank, 30, "二、填空");
+        chains.operations = { Add, Subtract, Multiply };
+        chains.terms = 3;
+        chains.operands = { { 0, 99 }, { 0, 9 }, { 0, 9 } };
+        chains.result = { 0, 99 };
+        QTest::newRow("remainders and blank chains")
+            << Design { "t", 0, { remainders, chains } } << "";
+    }
+
+    // Whether a design prints, and at which type size, follows from its rules alone: every
+    // seed gives the same outcome, one sheet or three, and every sheet of a job has one type.
+    void printsOrRefusesAlikeForEverySeed()
+    {
+        QFETCH(Design, design);
+        QFETCH(QString, refusal);
+        std::set<int> problemSizes;
+        std::set<int> answerSizes;
+        for (const int sheets : { 1, 3 }) {
+            for (std::uint64_t seed = 1; seed <= 10; ++seed) {
+                const QString job = QStringLiteral("seed %1, %2 sheets").arg(seed).arg(sheets);
+                try {
+                    const auto pages
+                        = DesignWorksheetPages(design, ComposeWorksheets(design, sheets, seed));
+                    QVERIFY2(refusal.isEmpty(), qPrintable(job + " printed"));
+                    for (std::size_t page = 0; page < pages.size(); ++page) {
+                        const auto fit = FitPageSections(pages[page].sections);
+                        QVERIFY(std::holds_alternative<design_layout::SectionsFit>(fit));
+                        const int size = std::get<design_layout::SectionsFit>(fit).fontSize;
+                        (page < std::size_t(sheets) ? problemSizes : answerSizes).insert(size);
+                    }
+                } catch (const numora::Error& refused) {
+                    QCOMPARE(QString::fromUtf8(refused.what()), refusal);
+                }
+            }
+        }
+        if (refusal.isEmpty()) {
+            QCOMPARE(problemSizes.size(), std::size_t(1));
+            QCOMPARE(answerSizes.size(), std::size_t(1));
         }
     }
 

@@ -1,0 +1,164 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "core/worksheet_largest_problems.h"
+
+#include "core/worksheet_range.h"
+
+#include <algorithm>
+#include <optional>
+
+namespace numora::worksheet {
+
+namespace {
+
+// The smallest and largest values an operand or a result may take: bounds, not always reached.
+struct Span
+{
+    std::int64_t min = 0;
+    std::int64_t max = 0;
+};
+
+std::optional<Span> Multiples(const Range& range, std::int32_t step)
+{
+    const Span span { FirstMultiple(range, step), LastMultiple(range, step) };
+    if (span.max < span.min)
+        return std::nullopt;
+    return span;
+}
+
+// x op y over spans, its largest value bounded by the result range (every step keeps to it).
+Span Apply(Operation operation, Span x, Span y, const Range& result)
+{
+    Span value;
+    switch (operation) {
+    case Operation::Add:
+        value = { x.min + y.min, x.max + y.max };
+        break;
+    case Operation::Subtract:
+        value = { 0, x.max - y.min };
+        break;
+    case Operation::Multiply:
+        value = { x.min * y.min, x.max * y.max };
+        break;
+    case Operation::Divide:
+        value = { 0, x.max / std::max<std::int64_t>(y.min, 1) };
+        break;
+    }
+    value.min = std::max<std::int64_t>(value.min, result.min);
+    value.max = std::min<std::int64_t>(value.max, result.max);
+    return value;
+}
+
+bool Additive(Operation operation)
+{
+    return operation == Operation::Add || operation == Operation::Subtract;
+}
+
+// The largest first and second operands of a step whose value keeps to the result range.
+std::pair<std::int64_t, std::int64_t> LargestOperands(
+    Operation operation, Span x, Span y, const Range& result)
+{
+    std::int64_t first = x.max;
+    std::int64_t second = y.max;
+    switch (operation) {
+    case Operation::Add:
+        first = std::min<std::int64_t>(first, result.max - y.min);
+        second = std::min<std::int64_t>(second, result.max - x.min);
+        break;
+    case Operation::Subtract:
+        first = std::min<std::int64_t>(first, result.max + y.max);
+        second = std::min<std::int64_t>(second, x.max - result.min);
+        break;
+    case Operation::Multiply:
+        if (y.min > 0)
+            first = std::min<std::int64_t>(first, result.max / y.min);
+        if (x.min > 0)
+            second = std::min<std::int64_t>(second, result.max / x.min);
+        break;
+    case Operation::Divide:
+        first = std::min<std::int64_t>(first, (std::int64_t(result.max) + 1) * y.max - 1);
+        break;
+    }
+    return { std::max<std::int64_t>(first, 0), std::max<std::int64_t>(second, 0) };
+}
+
+void AddWithBlanks(std::vector<Problem>& problems, Problem problem)
+{
+    if (problem.kind != ProblemKind::Blank) {
+        problems.push_back(std::move(problem));
+        return;
+    }
+    for (std::size_t place = 0; place < problem.operands.size(); ++place) {
+        problem.blank = static_cast<int>(place);
+        problems.push_back(problem);
+    }
+}
+
+std::vector<Operation> Distinct(const std::vector<Operation>& operations)
+{
+    std::vector<Operation> distinct;
+    for (Operation operation : operations) {
+        if (std::find(distinct.begin(), distinct.end(), operation) == distinct.end())
+            distinct.push_back(operation);
+    }
+    return distinct;
+}
+
+} // namespace
+
+std::vector<Problem> LargestProblems(const Section& section)
+{
+    std::vector<Problem> problems;
+    const bool readable = (section.terms == 2 || section.terms == 3) && section.step > 0
+        && (section.operands.size() == 1 || section.operands.size() == std::size_t(section.terms));
+    if (!section.listed.empty() || !readable)
+        return problems;
+    std::vector<Span> operands;
+    for (int i = 0; i < section.terms; ++i) {
+        const Range& range = section.operands.size() == 1 ? section.operands.front()
+                                                          : section.operands[std::size_t(i)];
+        const std::optional<Span> span = Multiples(range, section.step);
+        if (!span)
+            return problems; // no operand at all: the section allows no problem
+        operands.push_back(*span);
+    }
+    const std::vector<Operation> operations = Distinct(section.operations);
+    const Range& result = section.result;
+    if (section.terms == 2) {
+        for (Operation operation : operations) {
+            Problem problem;
+            problem.kind = section.kind;
+            problem.operations = { operation };
+            const auto [first, second]
+                = LargestOperands(operation, operands[0], operands[1], result);
+            problem.operands = { first, second };
+            problem.answer = Apply(operation, operands[0], operands[1], result).max;
+            if (operation == Operation::Divide && section.remainder != RemainderRule::None)
+                problem.remainder
+                    = std::max<std::int64_t>(std::min(operands[1].max - 1, operands[0].max), 0);
+            AddWithBlanks(problems, std::move(problem));
+        }
+        return problems;
+    }
+    // A chain: × and ÷ bind first, otherwise left to right; every division in it is exact.
+    for (Operation first : operations) {
+        for (Operation second : operations) {
+            if ((first == Operation::Divide || second == Operation::Divide)
+                && section.remainder == RemainderRule::Some)
+                continue;
+            const bool secondBindsFirst = Additive(first) && !Additive(second);
+            const Span answer = secondBindsFirst
+                ? Apply(first, operands[0], Apply(second, operands[1], operands[2], result), result)
+                : Apply(
+                    second, Apply(first, operands[0], operands[1], result), operands[2], result);
+            Problem problem;
+            problem.kind = section.kind;
+            problem.operations = { first, second };
+            problem.operands = { operands[0].max, operands[1].max, operands[2].max };
+            problem.answer = std::max<std::int64_t>(answer.max, 0);
+            AddWithBlanks(problems, std::move(problem));
+        }
+    }
+    return problems;
+}
+
+} // namespace numora::worksheet
