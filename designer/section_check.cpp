@@ -22,7 +22,8 @@ namespace limits = numora::worksheet::limits;
 void CheckListed(std::string& listed)
 {
     const QString written = QString::fromStdString(listed);
-    const QString text = HalfWidth(written).trimmed();
+    // Spaces between the numbers and signs are how people type them, not part of the problem.
+    const QString text = HalfWidth(written).simplified().remove(u' ');
     try {
         numora::worksheet::ListedProblem(text.toStdString());
     } catch (const numora::Error& mistake) {

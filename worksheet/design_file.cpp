@@ -368,7 +368,8 @@ private:
 // the file rather than when the sheets are composed.
 std::string ListedText(const FieldReader& fields, const QString& written)
 {
-    const QString text = HalfWidth(written).trimmed();
+    // Spaces between the numbers and signs are how people type them, not part of the problem.
+    const QString text = HalfWidth(written).simplified().remove(u' ');
     try {
         ListedProblem(text.toStdString());
     } catch (const Error& mistake) {
@@ -492,7 +493,7 @@ QString ChineseParseError(QJsonParseError::ParseError error)
 {
     switch (error) {
     case QJsonParseError::UnterminatedObject:
-        return QStringLiteral("{ 没有配对的 }，或少了逗号");
+        return QStringLiteral("这里应是带英文双引号的字段名或 }：可能少了逗号、引号或 }");
     case QJsonParseError::MissingNameSeparator:
         return QStringLiteral("字段名后面少了冒号 :");
     case QJsonParseError::UnterminatedArray:

@@ -310,6 +310,10 @@ PaperNumber Seed(const QString& text, MessageLanguage language)
 {
     if (const std::optional<PaperNumber> seed = PaperNumber::read(text))
         return *seed;
+    // A negative seed, which earlier versions took as its 32 bits, still gives the same sheets.
+    std::int32_t negative = 0;
+    if (numora::TryStrToInt(HalfWidth(text).trimmed().toStdString(), negative) && negative < 0)
+        return { static_cast<std::uint32_t>(negative), 1 };
     throw CommandLineMistake { PaperNumber::mistake(text, language), false };
 }
 
