@@ -133,7 +133,8 @@ void WorksheetDesigner::createControls()
     }
     m_title = Named(new QLineEdit(this), "title", QStringLiteral("标题"));
     m_sheets = Named(new QSpinBox(this), "sheets", QStringLiteral("份数"));
-    m_sheets->setRange(1, 100);
+    // A number past the largest can be typed, to be refused in words rather than cut short.
+    m_sheets->setRange(1, 10 * numora::worksheet::limits::LargestSheets - 1);
     m_columns = Named(new QComboBox(this), "columns", QStringLiteral("列数"));
     m_columns->addItem(QStringLiteral("自动"));
     for (int columns = 1; columns <= 6; ++columns)
@@ -414,6 +415,11 @@ void WorksheetDesigner::updatePreview()
     m_previewTimer.stop();
     QString problem;
     try {
+        if (m_sheets->value() > numora::worksheet::limits::LargestSheets)
+            throw numora::Error(QStringLiteral("份数最多 %1 份，%2 份太多了")
+                                    .arg(numora::worksheet::limits::LargestSheets)
+                                    .arg(m_sheets->value())
+                                    .toStdString());
         // Only the first sheet: however many are set, the preview costs the same.
         std::vector<WorksheetPage> shown = pages(1);
         m_preview->setPages(std::move(shown));

@@ -180,6 +180,25 @@ private slots:
         QCOMPARE(edit->text(), typed);
     }
 
+    // More sheets than a print job holds are refused in words, not cut to the largest.
+    void refusesTooManySheets()
+    {
+        QSpinBox* sheets = m_designer->findChild<QSpinBox*>(QStringLiteral("sheets"));
+        sheets->selectAll();
+        QTest::keyClicks(sheets, QStringLiteral("1500"));
+        m_designer->updatePreview();
+        QCOMPARE(sheets->value(), 1500);
+        QCOMPARE(m_designer->problemText(), QStringLiteral("份数最多 1000 份，1500 份太多了"));
+        QVERIFY(!m_designer->canPrint());
+        m_designer->print();
+        QVERIFY(m_printDialogs->printed.empty());
+
+        sheets->selectAll();
+        QTest::keyClicks(sheets, QStringLiteral("1000"));
+        m_designer->updatePreview();
+        QVERIFY(m_designer->canPrint());
+    }
+
     // Full-width digits and signs, as a Chinese input method types them, read as the keyboard's.
     void readsFullWidthInput()
     {
