@@ -14,6 +14,7 @@
 #include "designer/refusal_text.h"
 #include "designer/section_check.h"
 #include "designer/section_editor.h"
+#include "designer/typed_spin_box.h"
 #include "worksheet/design_command.h"
 #include "worksheet/design_file.h"
 #include "worksheet/design_pages.h"
@@ -132,7 +133,7 @@ void WorksheetDesigner::createControls()
         m_presets->setItemData(m_presets->count() - 1, preset.description, Qt::ToolTipRole);
     }
     m_title = Named(new QLineEdit(this), "title", QStringLiteral("标题"));
-    m_sheets = Named(new QSpinBox(this), "sheets", QStringLiteral("份数"));
+    m_sheets = Named(new TypedSpinBox(this), "sheets", QStringLiteral("份数"));
     // A number past the largest can be typed, to be refused in words rather than cut short.
     m_sheets->setRange(1, 10 * numora::worksheet::limits::LargestSheets - 1);
     m_columns = Named(new QComboBox(this), "columns", QStringLiteral("列数"));

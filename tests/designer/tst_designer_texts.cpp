@@ -210,6 +210,16 @@ private slots:
             m_designer->design().sections[0].operands, (std::vector<Range> { { 1, 9 }, { 2, 5 } }));
         QCOMPARE(m_designer->design().sections[0].result, (Range { 0, 20 }));
 
+        // The number boxes too, the 份数 and a section's 题数.
+        for (QSpinBox* box : { m_designer->findChild<QSpinBox*>(QStringLiteral("sheets")),
+                 field<QSpinBox>(QStringLiteral("题数")) }) {
+            box->selectAll();
+            for (const QChar character : QStringLiteral("１２"))
+                QTest::sendKeyEvent(
+                    QTest::Click, box, Qt::Key_unknown, QString(character), Qt::NoModifier);
+            QCOMPARE(box->value(), 12);
+        }
+
         retype(
             field<QLineEdit>(QStringLiteral("列出的题")), QStringLiteral("１２＋５＝，　３×４＝"));
         retype(seedBox(), QStringLiteral("１１－３"));
