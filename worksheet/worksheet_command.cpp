@@ -399,8 +399,13 @@ QString SettingsMistake(const QString& message, MessageLanguage language)
         QStringLiteral("^'(.*)' is not a valid integer value$"));
     if (const QRegularExpressionMatch match = notInteger.match(message); match.hasMatch())
         return QStringLiteral("“%1”不是整数。").arg(match.captured(1));
-    if (message == u"Division by zero")
+    const std::string text = message.toStdString();
+    if (text == numora::message::DivisionByZero)
         return QStringLiteral("出不了题：最小的运算数比最大的还大（除以零）。");
+    if (text == numora::message::FloatDivisionByZero)
+        return QStringLiteral("有一道题的除数是 0，算不出答案（浮点数除以零）。");
+    if (text == numora::message::InvalidFloatOperation)
+        return QStringLiteral("有一道题是 0÷0，算不出答案（无效的浮点运算）。");
     return message;
 }
 
