@@ -422,6 +422,10 @@ private slots:
             << 2;
         QTest::newRow("minimum not an integer") << QStringList { "--worksheet", "%1", "--min",
             "abc" } << "“abc”不是整数。\n" << 1;
+        QTest::newRow("minimum one above maximum")
+            << QStringList { "--worksheet", "%1", "--min", "31" }
+            << "出不了题：最小的运算数比最大的还大（除以零）。\n"
+            << 1;
         QTest::newRow("design with an unknown field")
             << QStringList { "--worksheet", "%1", "--design", "%2/unknown.json" }
             << "设计文件“%2/unknown.json”有误：第 1 行，第 1 节的“colour”：设计文件没有这个字段"
