@@ -545,6 +545,15 @@ QByteArray AsUtf8(const QByteArray& text, MessageLanguage language)
         const QString chinese = gb18030.decode(text);
         if (!gb18030.hasError())
             return chinese.toUtf8();
+    } else {
+#ifdef Q_OS_WIN
+        // Without GB18030 in Qt, Windows' own "ANSI" code page is what Notepad saved in: GBK on
+        // a Chinese system.
+        QStringDecoder ansi(QStringConverter::System);
+        const QString fromAnsi = ansi.decode(text);
+        if (!ansi.hasError())
+            return fromAnsi.toUtf8();
+#endif
     }
     throw Error(Words { QStringLiteral("not UTF-8 text: save the file as UTF-8 and try again"),
         QStringLiteral(
