@@ -4,13 +4,12 @@
 #include "core/error.h"
 #include "core/worksheet_limits.h"
 #include "core/worksheet_problem.h"
+#include "worksheet/json_field_lines.h"
 #include "worksheet/typed_text.h"
 
-#include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QSet>
 #include <QString>
 #include <QStringConverter>
 #include <QStringList>
@@ -18,7 +17,6 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <cstring>
 #include <utility>
 
 namespace numora::worksheet {
@@ -99,117 +97,6 @@ struct Words
     }
 };
 
-// Where each field of a design file stands, by its path ("sections/1/count"), and the first
-// field given twice in one object, which a JSON reader would silently take from the last. Reads
-// text that Qt's reader has already taken for JSON.
-class FieldLines
-{
-public:
-    struct Repeat
-    {
-        QStringList object;
-        QString key;
-        int line = 0;
-    };
-
-    explicit FieldLines(const QByteArray& json)
-        : m_json(json)
-    {
-        skipSpace();
-        value({});
-    }
-
-    int line(const QStringList& path) const { return m_lines.value(path.join(u'/'), 0); }
-    const std::optional<Repeat>& repeat() const { return m_repeat; }
-
-private:
-    bool at(char c) const { return m_at < m_json.size() && m_json[m_at] == c; }
-
-    void skipSpace()
-    {
-        for (; m_at < m_json.size(); ++m_at) {
-            const char c = m_json[m_at];
-            if (c == '\n')
-                ++m_line;
-            else if (c != ' ' && c != '\t' && c != '\r')
-                break;
-        }
-    }
-
-    QString string()
-    {
-        const qsizetype start = ++m_at;
-        for (; m_at < m_json.size() && m_json[m_at] != '"'; ++m_at) {
-            if (m_json[m_at] == '\\')
-                ++m_at;
-        }
-        return QString::fromUtf8(m_json.mid(start, m_at++ - start));
-    }
-
-    void value(const QStringList& path)
-    {
-        // A field's line is its name's; a field given twice keeps its first.
-        if (const QString joined = path.join(u'/'); !m_lines.contains(joined))
-            m_lines.insert(joined, m_line);
-        if (at('{'))
-            object(path);
-        else if (at('['))
-            array(path);
-        else if (at('"'))
-            string();
-        else
-            while (m_at < m_json.size() && !std::strchr(",]} \t\r\n", m_json[m_at]))
-                ++m_at;
-    }
-
-    void object(const QStringList& path)
-    {
-        ++m_at;
-        skipSpace();
-        QSet<QString> keys;
-        while (at('"')) {
-            const int line = m_line;
-            const QString key = string();
-            if (keys.contains(key) && !m_repeat)
-                m_repeat = Repeat { path, key, line };
-            keys.insert(key);
-            skipSpace();
-            ++m_at; // the colon
-            skipSpace();
-            const QStringList field = path + QStringList { key };
-            if (!m_lines.contains(field.join(u'/')))
-                m_lines.insert(field.join(u'/'), line);
-            value(field);
-            skipSpace();
-            if (at(','))
-                ++m_at;
-            skipSpace();
-        }
-        ++m_at;
-    }
-
-    void array(const QStringList& path)
-    {
-        ++m_at;
-        skipSpace();
-        int index = 0;
-        while (m_at < m_json.size() && !at(']')) {
-            value(path + QStringList { QString::number(index++) });
-            skipSpace();
-            if (at(','))
-                ++m_at;
-            skipSpace();
-        }
-        ++m_at;
-    }
-
-    const QByteArray& m_json;
-    qsizetype m_at = 0;
-    int m_line = 1;
-    QHash<QString, int> m_lines;
-    std::optional<Repeat> m_repeat;
-};
-
 QString Label(const QString& field)
 {
     for (const auto& [key, label] : FieldLabels) {
@@ -257,7 +144,7 @@ QString Listing(std::initializer_list<const char*> names, const QString& separat
 class FieldReader
 {
 public:
-    FieldReader(const QJsonObject& object, const FieldLines& lines, MessageLanguage language,
+    FieldReader(const QJsonObject& object, const JsonFieldLines& lines, MessageLanguage language,
         int section = 0)
         : m_object(object)
         , m_lines(lines)
@@ -358,7 +245,7 @@ public:
 
 private:
     QJsonObject m_object;
-    const FieldLines& m_lines;
+    const JsonFieldLines& m_lines;
     MessageLanguage m_language;
     int m_section;
     QStringList m_path;
@@ -385,7 +272,7 @@ std::string ListedText(const FieldReader& fields, const QString& written)
 }
 
 Section ReadSection(
-    const QJsonValue& json, int number, const FieldLines& lines, MessageLanguage language)
+    const QJsonValue& json, int number, const JsonFieldLines& lines, MessageLanguage language)
 {
     const FieldReader fields(json.toObject(), lines, language, number);
     if (!json.isObject()) {
@@ -601,7 +488,7 @@ DesignFile ReadDesignFile(const QByteArray& text, MessageLanguage language)
             QStringLiteral("设计文件要以 { 开头、以 } 结尾") }
                         .in(language)
                         .toStdString());
-    const FieldLines lines(json);
+    const JsonFieldLines lines(json);
     if (const auto& repeat = lines.repeat()) {
         const bool inSection = repeat->object.size() == 2 && repeat->object[0] == u"sections";
         const int section = inSection ? repeat->object[1].toInt() + 1 : 0;
