@@ -47,19 +47,19 @@ numora::worksheet::Section CheckedSection(numora::worksheet::Section section)
     if (section.operations.empty())
         Refuse(QStringLiteral("运算：至少选一种"));
     if (section.operands.size() != 1 && section.operands.size() != std::size_t(section.terms))
-        Refuse(QStringLiteral("运算数的范围：写了 %1 个范围，%2只能写一个，或每个数一个（%3 个）")
+        Refuse(QStringLiteral("运算数：写了 %1 个范围，%2只能写一个，或每个数一个（%3 个）")
                    .arg(section.operands.size())
                    .arg(section.terms == 3 ? QStringLiteral("“三个数（连算）”")
                                            : QStringLiteral("“两个数”"))
                    .arg(section.terms));
     for (const numora::worksheet::Range& range : section.operands) {
         if (range.max > limits::LargestOperand)
-            Refuse(QStringLiteral("运算数的范围：每个数要在 0 到 %1 之间，%2 太大了")
+            Refuse(QStringLiteral("运算数：每个数要在 0 到 %1 之间，%2 太大了")
                        .arg(limits::LargestOperand)
                        .arg(range.max));
     }
     if (section.result.max > limits::LargestResult)
-        Refuse(QStringLiteral("得数范围：要在 0 到 %1 之间，%2 太大了")
+        Refuse(QStringLiteral("得数：要在 0 到 %1 之间，%2 太大了")
                    .arg(limits::LargestResult)
                    .arg(section.result.max));
     return section;
