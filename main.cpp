@@ -70,7 +70,7 @@ int main(int argc, char* argv[])
     const auto designerWindow = [&]() -> WorksheetDesigner& {
         if (!designer)
             designer = std::make_unique<WorksheetDesigner>(
-                &form1, dialogs, printDialogs, designFileDialogs,
+                &form1, dialogs.inChinese(), printDialogs, designFileDialogs,
                 [] { return QRandomGenerator::system()->generate64(); }, decimalSeparator);
         return *designer;
     };

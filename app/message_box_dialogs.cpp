@@ -7,6 +7,8 @@
 #include <QPointer>
 #include <QPushButton>
 
+#include <tuple>
+
 QString ErrorReportText(const QString& message)
 {
     if (!message.isEmpty() && message.back().unicode() > u'.')
@@ -14,34 +16,80 @@ QString ErrorReportText(const QString& message)
     return message;
 }
 
+namespace {
+
+// A Chinese message ends with a Chinese full stop, unless it ends with a sign of its own.
+QString ChineseReportText(const QString& message)
+{
+    if (message.isEmpty() || QStringLiteral("。！？.!?）)").contains(message.back()))
+        return message;
+    return message + u'。';
+}
+
+} // namespace
+
+class MessageBoxDialogs::Chinese : public Dialogs
+{
+public:
+    explicit Chinese(MessageBoxDialogs& boxes)
+        : m_boxes(boxes)
+    { }
+
+    void showError(const QString& message) override
+    {
+        if (!m_boxes.m_boxOpen)
+            m_boxes.open(QMessageBox::Critical, ChineseReportText(message), Button::Chinese);
+    }
+    void showMessage(const QString& text) override
+    {
+        if (m_boxes.m_boxOpen)
+            m_boxes.m_waitingMessages.append({ text, Button::Chinese });
+        else
+            m_boxes.open(QMessageBox::NoIcon, text, Button::Chinese);
+    }
+    bool isBoxOpen() const override { return m_boxes.m_boxOpen; }
+
+private:
+    MessageBoxDialogs& m_boxes;
+};
+
 MessageBoxDialogs::MessageBoxDialogs(QString title)
     : m_title(std::move(title))
 { }
+
+MessageBoxDialogs::~MessageBoxDialogs() = default;
+
+Dialogs& MessageBoxDialogs::inChinese()
+{
+    if (!m_chinese)
+        m_chinese = std::make_unique<Chinese>(*this);
+    return *m_chinese;
+}
 
 void MessageBoxDialogs::showError(const QString& message)
 {
     if (m_boxOpen)
         return;
-    open(QMessageBox::Critical, ErrorReportText(message));
+    open(QMessageBox::Critical, ErrorReportText(message), Button::Ok);
 }
 
 void MessageBoxDialogs::showMessage(const QString& text)
 {
     if (m_boxOpen) {
-        m_waitingMessages.append(text);
+        m_waitingMessages.append({ text, Button::Ok });
         return;
     }
-    open(QMessageBox::NoIcon, text);
+    open(QMessageBox::NoIcon, text, Button::Ok);
 }
 
-void MessageBoxDialogs::open(QMessageBox::Icon icon, const QString& text)
+void MessageBoxDialogs::open(QMessageBox::Icon icon, const QString& text, Button button)
 {
     m_boxOpen = true;
     QMetaObject::invokeMethod(
-        &m_queue, [this, icon, text] { exec(icon, text); }, Qt::QueuedConnection);
+        &m_queue, [this, icon, text, button] { exec(icon, text, button); }, Qt::QueuedConnection);
 }
 
-void MessageBoxDialogs::exec(QMessageBox::Icon icon, const QString& text)
+void MessageBoxDialogs::exec(QMessageBox::Icon icon, const QString& text, Button button)
 {
     QString next = text;
     for (;;) {
@@ -57,8 +105,10 @@ void MessageBoxDialogs::exec(QMessageBox::Icon icon, const QString& text)
         box->setTextFormat(Qt::PlainText);
         box->setTextInteractionFlags(Qt::NoTextInteraction);
         box->setEscapeButton(QMessageBox::Ok);
-        // The button reads "OK" whatever language Qt's own texts are in.
-        box->button(QMessageBox::Ok)->setText(QStringLiteral("OK"));
+        // The button reads "OK" whatever language Qt's own texts are in; in the windows that
+        // speak only Chinese, 确定.
+        box->button(QMessageBox::Ok)
+            ->setText(button == Button::Chinese ? QStringLiteral("确定") : QStringLiteral("OK"));
         box->setFont(InWindowFamilies(box->font()));
         box->setText(next);
         box->exec();
@@ -66,7 +116,7 @@ void MessageBoxDialogs::exec(QMessageBox::Icon icon, const QString& text)
         if (m_waitingMessages.isEmpty())
             break;
         icon = QMessageBox::NoIcon;
-        next = m_waitingMessages.takeFirst();
+        std::tie(next, button) = m_waitingMessages.takeFirst();
     }
     m_boxOpen = false;
 }

@@ -26,8 +26,9 @@ first opened, go into the second font too.
                                          those the sources and Qt's texts need
 
 New texts are picked up without editing this script: every .cpp and .h file under app/, sheet/,
-game/ and worksheet/ (where it exists) is read, and main.cpp, and the built-in worksheet designs
-under worksheet/presets/; the numerals that number a designed sheet's sections are always held.
+game/ and worksheet/ (where it exists) is read, but for the few of worksheet/ in
+LATER_SOURCE_FILES, whose texts go into the second font; and main.cpp, and the built-in worksheet
+designs under worksheet/presets/; the numerals that number a designed sheet's sections are always held.
 Qt's texts are read from the contexts listed below.
 """
 
@@ -45,6 +46,16 @@ ROOT = pathlib.Path(__file__).resolve().parent.parent
 SOURCE_FOLDERS = ("app", "sheet", "game", "worksheet")
 # Windows made only when first opened, whose texts wait in the second font with Qt's.
 LATER_SOURCE_FOLDERS = ("designer",)
+# Files of worksheet/ whose texts only the teacher's window shows (a design file's mistakes, why a
+# design is refused, a 卷号 that is none) or only the command line prints, to a terminal: they wait
+# in the second font with the designer's.
+LATER_SOURCE_FILES = (
+    "worksheet/design_command.cpp",
+    "worksheet/design_file.cpp",
+    "worksheet/paper_number.cpp",
+    "worksheet/refusal_words.cpp",
+    "worksheet/worksheet_command.cpp",
+)
 SOURCE_FILES = ("main.cpp",)
 OUTPUT = ROOT / "assets" / "fonts" / "numora-cjk.otf"
 QT_OUTPUT = ROOT / "assets" / "fonts" / "numora-cjk-qt.otf"
@@ -90,11 +101,12 @@ SECTION_NUMBERS = set("一二三四五六七八九十、")
 PRESETS = ROOT / "worksheet" / "presets"
 
 
-def source_paths(folders=SOURCE_FOLDERS, files=SOURCE_FILES):
+def source_paths(folders=SOURCE_FOLDERS, files=SOURCE_FILES, leaving=LATER_SOURCE_FILES):
     for folder in folders:
         base = ROOT / folder
         if base.is_dir():
-            yield from sorted(p for p in base.rglob("*") if p.suffix in (".cpp", ".h"))
+            yield from sorted(p for p in base.rglob("*") if p.suffix in (".cpp", ".h")
+                              and p.relative_to(ROOT).as_posix() not in leaving)
     for name in files:
         path = ROOT / name
         if path.is_file():
@@ -217,7 +229,7 @@ def wanted_characters():
         for path in sorted(PRESETS.rglob("*.json")):
             characters |= {ch for ch in path.read_text(encoding="utf-8") if ord(ch) > 0x7E}
     later = set()
-    for path in source_paths(LATER_SOURCE_FOLDERS, ()):
+    for path in source_paths(LATER_SOURCE_FOLDERS, LATER_SOURCE_FILES, ()):
         later |= literal_characters(path.read_text(encoding="utf-8"))
     qt_characters = (qt_translation_characters() | later) - characters
     qt_characters |= PRINTABLE_ASCII | ENGLISH_ORTHOGRAPHY

@@ -2,6 +2,7 @@
 #include "designer/range_text.h"
 
 #include "core/error.h"
+#include "worksheet/typed_text.h"
 
 #include <QRegularExpression>
 #include <QStringList>
@@ -20,7 +21,7 @@ std::vector<numora::worksheet::Range> Read(const QString& text)
 {
     static const QRegularExpression range(
         QStringLiteral(R"(^\s*(\d{1,9})\s*(?:[-~～至]\s*(\d{1,9})\s*)?$)"));
-    const QString listed = text.trimmed();
+    const QString listed = HalfWidth(text).trimmed();
     if (listed.isEmpty())
         throw numora::Error("范围是空的，请写成 1-9 这样");
     std::vector<numora::worksheet::Range> ranges;

@@ -14,8 +14,9 @@ namespace range_text {
 QString Write(const std::vector<numora::worksheet::Range>& ranges);
 
 /// Reads "min-max" ranges separated by commas; "~", "～" and "至" also join min and max, and a
-/// single number is a range of one. Throws numora::Error, in words the teacher understands,
-/// when the text is not such a list or a range puts its larger number first.
+/// single number is a range of one; full-width digits and signs read as ASCII. Throws
+/// numora::Error, in words the teacher understands, when the text is not such a list or a range
+/// puts its larger number first.
 std::vector<numora::worksheet::Range> Read(const QString& text);
 
 } // namespace range_text

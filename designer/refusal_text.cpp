@@ -1,95 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "designer/refusal_text.h"
 
-#include "core/worksheet_refusal.h"
+#include "worksheet/refusal_words.h"
 
-#include <QStringList>
-
-namespace {
-
-using numora::worksheet::SectionRefusal;
-
-QString SectionNumber(std::size_t index)
+QString RefusalText(const numora::worksheet::SectionRefusal& refusal)
 {
-    return QStringLiteral("第 %1 节").arg(index + 1);
-}
-
-QString SectionName(const SectionRefusal::Facts& facts)
-{
-    const QString heading = QString::fromStdString(facts.heading);
-    return heading.isEmpty()
-        ? SectionNumber(facts.section)
-        : QStringLiteral("%1（%2）").arg(SectionNumber(facts.section), heading);
-}
-
-// "第 1、3 节": the earlier sections that may take the same problems.
-QString Takers(const std::vector<std::size_t>& takers)
-{
-    QStringList numbers;
-    for (const std::size_t taker : takers)
-        numbers.append(QString::number(taker + 1));
-    return QStringLiteral("第 %1 节").arg(numbers.join(QStringLiteral("、")));
-}
-
-QString TooFewProblems(const SectionRefusal::Facts& facts, const QString& name)
-{
-    if (facts.available == 0)
-        return QStringLiteral("%1按这些要求一道题也出不了，请放宽范围或条件。").arg(name);
-    if (facts.takers.empty() || facts.available < std::uint64_t(facts.needed))
-        return QStringLiteral("%1只有 %2 道不同的题，少于每张要的 %3 道。")
-            .arg(name)
-            .arg(facts.available)
-            .arg(facts.needed);
-    return QStringLiteral("%1只有 %2 道不同的题，每张要 %3 道，而前面的%4还可能先用去其中 %5 道。")
-        .arg(name)
-        .arg(facts.available)
-        .arg(facts.needed)
-        .arg(Takers(facts.takers))
-        .arg(facts.taken);
-}
-
-QString DoesNotFit(const SectionRefusal::Facts& facts, const QString& name)
-{
-    if (facts.section == 0)
-        return QStringLiteral("%1：一页 A4 纸最多放得下 %2 道，这一节要 %3 道。")
-            .arg(name)
-            .arg(facts.available)
-            .arg(facts.needed);
-    if (facts.available == 0)
-        return QStringLiteral("%1：前面几节已占满一页 A4 纸，这一节的 %2 道放不下了。")
-            .arg(name)
-            .arg(facts.needed);
-    return QStringLiteral("%1：排在前面几节后面，这一页最多还放得下 %2 道，这一节要 %3 道。")
-        .arg(name)
-        .arg(facts.available)
-        .arg(facts.needed);
-}
-
-} // namespace
-
-QString RefusalText(const SectionRefusal& refusal)
-{
-    const SectionRefusal::Facts& facts = refusal.facts();
-    const QString name = SectionName(facts);
-    switch (facts.reason) {
-    case SectionRefusal::Reason::TooFewProblems:
-        return TooFewProblems(facts, name);
-    case SectionRefusal::Reason::FoundTooFew:
-        return QStringLiteral("%1试了许多次，只找到 %2 道不同的题，少于每张要的 %3 道。")
-            .arg(name)
-            .arg(facts.available)
-            .arg(facts.needed);
-    case SectionRefusal::Reason::DoesNotFit:
-        return DoesNotFit(facts, name);
-    case SectionRefusal::Reason::TooWide:
-        return QStringLiteral("%1的题太宽，一页放不下 %2 栏，请少分几栏。")
-            .arg(name)
-            .arg(facts.columns);
-    case SectionRefusal::Reason::TooManyListed:
-        return QStringLiteral("%1列出了 %2 道题，一张最多只放得下 %3 道。")
-            .arg(name)
-            .arg(facts.needed)
-            .arg(facts.available);
-    }
-    return QString::fromUtf8(refusal.what());
+    return ChineseRefusalText(refusal);
 }

@@ -3,6 +3,7 @@
 
 #include "core/error.h"
 #include "designer/range_text.h"
+#include "designer/typed_spin_box.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -60,7 +61,7 @@ template <typename Enum> void Choose(QComboBox* box, Enum value)
 
 QSpinBox* Number(QWidget* parent, const QString& name, int min, int max)
 {
-    auto* box = new QSpinBox(parent);
+    auto* box = new TypedSpinBox(parent);
     box->setRange(min, max);
     box->setAccessibleName(name);
     box->setToolTip(name);

@@ -7,14 +7,18 @@
 #include "app/window_font.h"
 #include "core/error.h"
 #include "core/worksheet_engine.h"
+#include "core/worksheet_limits.h"
 #include "core/worksheet_refusal.h"
 #include "designer/design_file_dialogs.h"
 #include "designer/design_preview.h"
 #include "designer/refusal_text.h"
+#include "designer/section_check.h"
 #include "designer/section_editor.h"
+#include "designer/typed_spin_box.h"
 #include "worksheet/design_command.h"
 #include "worksheet/design_file.h"
 #include "worksheet/design_pages.h"
+#include "worksheet/paper_number.h"
 #include "worksheet/print_dialogs.h"
 #include "worksheet/worksheet_file.h"
 #include "worksheet/worksheet_page.h"
@@ -72,6 +76,13 @@ QLabel* Caption(QWidget* parent, const QString& text, QWidget* buddy)
     return label;
 }
 
+// A new batch's seed, in the range a 卷号 has, so that the number printed on its sheets can be
+// typed back.
+std::uint64_t DrawnSeed(const std::function<std::uint64_t()>& draw)
+{
+    return draw() % (numora::worksheet::limits::LargestSeed + 1);
+}
+
 } // namespace
 
 WorksheetDesigner::WorksheetDesigner(QWidget* owner, Dialogs& dialogs, PrintDialogs& printDialogs,
@@ -82,7 +93,7 @@ WorksheetDesigner::WorksheetDesigner(QWidget* owner, Dialogs& dialogs, PrintDial
     , m_printDialogs(printDialogs)
     , m_fileDialogs(fileDialogs)
     , m_drawSeed(std::move(drawSeed))
-    , m_drawnSeed(m_drawSeed())
+    , m_drawnSeed(DrawnSeed(m_drawSeed))
     , m_decimalSeparator(std::move(decimalSeparator))
 {
     setObjectName(QStringLiteral("WorksheetDesigner"));
@@ -122,8 +133,9 @@ void WorksheetDesigner::createControls()
         m_presets->setItemData(m_presets->count() - 1, preset.description, Qt::ToolTipRole);
     }
     m_title = Named(new QLineEdit(this), "title", QStringLiteral("标题"));
-    m_sheets = Named(new QSpinBox(this), "sheets", QStringLiteral("份数"));
-    m_sheets->setRange(1, 100);
+    m_sheets = Named(new TypedSpinBox(this), "sheets", QStringLiteral("份数"));
+    // A number past the largest can be typed, to be refused in words rather than cut short.
+    m_sheets->setRange(1, 10 * numora::worksheet::limits::LargestSheets - 1);
     m_columns = Named(new QComboBox(this), "columns", QStringLiteral("列数"));
     m_columns->addItem(QStringLiteral("自动"));
     for (int columns = 1; columns <= 6; ++columns)
@@ -131,10 +143,12 @@ void WorksheetDesigner::createControls()
     m_answers
         = Named(new QCheckBox(QStringLiteral("答案页"), this), "answers", QStringLiteral("答案页"));
     m_answers->setChecked(true);
-    m_seed = Named(new QLineEdit(this), "seed", QStringLiteral("种子"));
+    // The 卷号 printed on a sheet, such as 2024-3, typed back gives that sheet again.
+    m_seed = Named(new QLineEdit(this), "seed", QStringLiteral("卷号"));
     m_seed->setPlaceholderText(QStringLiteral("空：每次新题"));
-    m_seed->setValidator(
-        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,18}")), m_seed));
+    m_seed->setToolTip(QStringLiteral("印在卷子下方的卷号，如 2024-3：填上它，再印出同样的卷子"));
+    m_seed->setValidator(new QRegularExpressionValidator(
+        QRegularExpression(QStringLiteral("[0-9０-９\\-－ 　]{0,20}")), m_seed));
     m_drawAgain = Button(this, QStringLiteral("换一批"), "drawAgain");
 
     auto* settings = new QGridLayout;
@@ -147,7 +161,7 @@ void WorksheetDesigner::createControls()
     settings->addWidget(Caption(this, QStringLiteral("列数"), m_columns), 1, 2);
     settings->addWidget(m_columns, 1, 3);
     settings->addWidget(m_answers, 1, 4);
-    settings->addWidget(Caption(this, QStringLiteral("种子"), m_seed), 1, 5);
+    settings->addWidget(Caption(this, QStringLiteral("卷号"), m_seed), 1, 5);
     settings->addWidget(m_seed, 1, 6);
     settings->addWidget(m_drawAgain, 1, 7);
 
@@ -261,7 +275,7 @@ numora::worksheet::Design WorksheetDesigner::design() const
     design.columns = m_columns->currentIndex();
     for (std::size_t i = 0; i < m_sections.size(); ++i) {
         try {
-            design.sections.push_back(m_sections[i]->section());
+            design.sections.push_back(CheckedSection(m_sections[i]->section()));
         } catch (const numora::Error& mistake) {
             throw numora::Error(QStringLiteral("第 %1 节：%2")
                                     .arg(i + 1)
@@ -364,19 +378,25 @@ void WorksheetDesigner::settingsChanged()
         m_previewTimer.start();
 }
 
-std::uint64_t WorksheetDesigner::seed() const
+PaperNumber WorksheetDesigner::seed() const
 {
-    return m_seed->text().isEmpty() ? m_drawnSeed : m_seed->text().toULongLong();
+    if (m_seed->text().trimmed().isEmpty())
+        return { m_drawnSeed, 1 };
+    if (const std::optional<PaperNumber> typed = PaperNumber::read(m_seed->text()))
+        return *typed;
+    throw numora::Error(
+        PaperNumber::mistake(m_seed->text().trimmed(), MessageLanguage::Chinese).toStdString());
 }
 
 std::vector<WorksheetPage> WorksheetDesigner::pages(int sheets) const
 {
     const numora::worksheet::Design design = this->design();
-    auto pages = DesignWorksheetPages(
-        design, numora::worksheet::ComposeWorksheets(design, sheets, seed()));
+    const PaperNumber first = seed();
+    auto pages = DesignWorksheetPages(design, ComposeFromPaperNumber(design, sheets, first));
     // The answer pages follow all the sheets.
     if (!m_answers->isChecked())
         pages.resize(static_cast<std::size_t>(sheets));
+    NumberPapers(pages, sheets, first);
     if (m_decimalSeparator != ".") {
         for (WorksheetPage& page : pages) {
             for (PageSection& section : page.sections) {
@@ -396,6 +416,11 @@ void WorksheetDesigner::updatePreview()
     m_previewTimer.stop();
     QString problem;
     try {
+        if (m_sheets->value() > numora::worksheet::limits::LargestSheets)
+            throw numora::Error(QStringLiteral("份数最多 %1 份，%2 份太多了")
+                                    .arg(numora::worksheet::limits::LargestSheets)
+                                    .arg(m_sheets->value())
+                                    .toStdString());
         // Only the first sheet: however many are set, the preview costs the same.
         std::vector<WorksheetPage> shown = pages(1);
         m_preview->setPages(std::move(shown));
@@ -447,7 +472,8 @@ void WorksheetDesigner::exportPdf()
     const QString path = m_printDialogs.choosePdfPath(this);
     m_dialogOpen = false;
     if (!path.isEmpty())
-        RunGuarded(m_dialogs, [this, &path] { WriteWorksheetPdf(path, pages(m_sheets->value())); });
+        RunGuarded(
+            m_dialogs, [this, &path] { ExportWorksheetPdf(path, pages(m_sheets->value())); });
 }
 
 void WorksheetDesigner::openDesignFile()
@@ -458,7 +484,13 @@ void WorksheetDesigner::openDesignFile()
     const QString path = m_fileDialogs.chooseDesignToOpen(this);
     m_dialogOpen = false;
     if (!path.isEmpty())
-        RunGuarded(m_dialogs, [this, &path] { setDesign(DesignFromFile(path)); });
+        RunGuarded(m_dialogs, [this, &path] {
+            const auto file = DesignFileAt(path, MessageLanguage::Chinese);
+            // A 卷号 kept with the design gives its sheets again; without one, new problems.
+            m_seed->setText(file.paperNumber ? file.paperNumber->text() : QString());
+            m_drawAgain->setEnabled(m_seed->text().isEmpty());
+            setDesign(file.design);
+        });
 }
 
 void WorksheetDesigner::saveDesignFile()
@@ -466,7 +498,10 @@ void WorksheetDesigner::saveDesignFile()
     if (!canOpenDialog())
         return;
     RunGuarded(m_dialogs, [this] {
-        const QByteArray text = numora::worksheet::WriteDesign(design());
+        // A 卷号 that is set is kept with the design, so that its sheets can be printed again.
+        const std::optional<PaperNumber> paperNumber
+            = m_seed->text().trimmed().isEmpty() ? std::nullopt : std::optional(seed());
+        const QByteArray text = numora::worksheet::WriteDesign(design(), paperNumber);
         m_dialogOpen = true;
         const QString path = m_fileDialogs.chooseDesignSavePath(this);
         m_dialogOpen = false;
@@ -482,6 +517,6 @@ void WorksheetDesigner::saveDesignFile()
 
 void WorksheetDesigner::drawAgain()
 {
-    m_drawnSeed = m_drawSeed();
+    m_drawnSeed = DrawnSeed(m_drawSeed);
     updatePreview();
 }

@@ -24,6 +24,7 @@ class QPushButton;
 class QSpinBox;
 class QVBoxLayout;
 class SectionEditor;
+struct PaperNumber;
 struct WorksheetPage;
 
 // The teacher's window "练习卷": a design on the left (a preset to start from, the sheet's own
@@ -80,7 +81,9 @@ private:
     void setTabOrder();
     void designChanged();
     void settingsChanged();
-    std::uint64_t seed() const;
+    /// The 卷号 of the first sheet: the one typed, or the drawn batch's. Throws numora::Error
+    /// when the box holds none.
+    PaperNumber seed() const;
     std::vector<WorksheetPage> pages(int sheets) const;
     bool canOpenDialog() const;
 

@@ -28,19 +28,29 @@ numora::worksheet::Design PresetDesign(const QString& name)
     return numora::worksheet::ReadDesign(numora::worksheet::PresetDesignText(name));
 }
 
-numora::worksheet::Design DesignFromFile(const QString& path)
+numora::worksheet::DesignFile DesignFileAt(const QString& path, MessageLanguage language)
 {
+    const bool chinese = language == MessageLanguage::Chinese;
     const QString shown = QDir::toNativeSeparators(path);
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        throw numora::Error(
-            QStringLiteral("Cannot read '%1': %2").arg(shown, file.errorString()).toStdString());
+        throw numora::Error((chinese ? QStringLiteral("无法读取设计文件“%1”：%2")
+                                     : QStringLiteral("Cannot read '%1': %2"))
+                                .arg(shown, file.errorString())
+                                .toStdString());
     try {
-        return numora::worksheet::ReadDesign(file.readAll());
+        return numora::worksheet::ReadDesignFile(file.readAll(), language);
     } catch (const numora::Error& mistake) {
         throw numora::Error(
-            QStringLiteral("%1: %2").arg(shown, QString::fromUtf8(mistake.what())).toStdString());
+            (chinese ? QStringLiteral("设计文件“%1”有误：%2") : QStringLiteral("%1: %2"))
+                .arg(shown, QString::fromUtf8(mistake.what()))
+                .toStdString());
     }
+}
+
+numora::worksheet::Design DesignFromFile(const QString& path, MessageLanguage language)
+{
+    return DesignFileAt(path, language).design;
 }
 
 QString PresetList()
@@ -57,11 +67,15 @@ QString PresetList()
 }
 
 void WriteDesignWorksheet(const QString& path, const numora::worksheet::Design& design, int sheets,
-    std::uint64_t seed, bool withAnswers)
+    PaperNumber first, bool withAnswers, MessageLanguage language)
 {
-    const auto composed = numora::worksheet::ComposeWorksheets(design, sheets, seed);
+    const auto composed = ComposeFromPaperNumber(design, sheets, first);
     std::vector<WorksheetPage> pages = DesignWorksheetPages(design, composed);
     if (!withAnswers)
         pages.resize(composed.size());
-    WriteWorksheetPdf(path, pages);
+    NumberPapers(pages, sheets, first);
+    if (language == MessageLanguage::Chinese)
+        ExportWorksheetPdf(path, pages);
+    else
+        WriteWorksheetPdf(path, pages);
 }

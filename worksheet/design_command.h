@@ -2,6 +2,8 @@
 #pragma once
 
 #include "core/worksheet_design.h"
+#include "worksheet/design_file.h"
+#include "worksheet/message_language.h"
 
 #include <QString>
 
@@ -11,15 +13,21 @@
 /// none of that name.
 numora::worksheet::Design PresetDesign(const QString& name);
 
-/// The design in the design file at `path`. Throws numora::Error, naming the file and the field
-/// or place of the mistake, when it cannot be read or is not a design.
-numora::worksheet::Design DesignFromFile(const QString& path);
+/// The design file at `path`. Throws numora::Error in `language`, naming the file and the line,
+/// field or place of the mistake, when it cannot be read or is not a design.
+numora::worksheet::DesignFile DesignFileAt(
+    const QString& path, MessageLanguage language = MessageLanguage::English);
+
+/// The design in the design file at `path`, as DesignFileAt reads it.
+numora::worksheet::Design DesignFromFile(
+    const QString& path, MessageLanguage language = MessageLanguage::English);
 
 /// The presets, one line each: the name, then what it practises.
 QString PresetList();
 
 /// Writes `sheets` sheets of `design` composed from `seed` to the PDF file at `path`, then, with
-/// `withAnswers`, one answer page per sheet. Everything is composed and laid out first: when the
-/// design or its sheets are refused (numora::Error), the file is not touched.
+/// `withAnswers`, one answer page per sheet, each sheet's 卷号 printed on its pages. Everything is
+/// composed and laid out first: when the design or its sheets are refused (numora::Error), the file
+/// is not touched.
 void WriteDesignWorksheet(const QString& path, const numora::worksheet::Design& design, int sheets,
-    std::uint64_t seed, bool withAnswers);
+    PaperNumber first, bool withAnswers, MessageLanguage language = MessageLanguage::English);

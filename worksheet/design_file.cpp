@@ -2,11 +2,17 @@
 #include "worksheet/design_file.h"
 
 #include "core/error.h"
+#include "core/worksheet_limits.h"
+#include "core/worksheet_problem.h"
+#include "worksheet/json_field_lines.h"
+#include "worksheet/typed_text.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QString>
+#include <QStringConverter>
+#include <QStringList>
 
 #include <algorithm>
 #include <array>
@@ -16,11 +22,6 @@
 namespace numora::worksheet {
 
 namespace {
-
-constexpr std::int32_t LargestOperand = 9999;
-constexpr std::int32_t LargestResult = 99999999; // 9999×9999 fits
-constexpr int LargestCount = 100;
-constexpr int LargestColumns = 6;
 
 template <typename Value> struct Name
 {
@@ -57,14 +58,102 @@ constexpr std::array<Name<bool>, 2> TrivialNames { {
     { true, "avoid" },
 } };
 
-// Reads the fields of one JSON object, naming the field in every complaint.
+// Each field of the format with its label in the designer, which a Chinese message names.
+constexpr std::array<std::pair<const char*, const char*>, 17> FieldLabels { {
+    { "title", "标题" },
+    { "columns", "列数" },
+    { "seed", "卷号" },
+    { "sections", "各节" },
+    { "kind", "题型" },
+    { "operations", "运算" },
+    { "terms", "项数" },
+    { "operands", "运算数的范围" },
+    { "step", "都是几的倍数" },
+    { "result", "得数范围" },
+    { "carry", "进位" },
+    { "borrow", "退位" },
+    { "remainder", "余数" },
+    { "trivial", "避开简单题" },
+    { "count", "题数" },
+    { "heading", "小标题" },
+    { "problems", "列出的题" },
+} };
+
+constexpr std::initializer_list<const char*> DesignFields { "title", "columns", "seed",
+    "sections" };
+constexpr std::initializer_list<const char*> SectionFields { "kind", "operations", "terms",
+    "operands", "step", "result", "carry", "borrow", "remainder", "trivial", "count", "heading",
+    "problems" };
+
+// A message in both languages; the reader words it in the one asked for.
+struct Words
+{
+    QString english;
+    QString chinese;
+
+    const QString& in(MessageLanguage language) const
+    {
+        return language == MessageLanguage::Chinese ? chinese : english;
+    }
+};
+
+QString Label(const QString& field)
+{
+    for (const auto& [key, label] : FieldLabels) {
+        if (field == QLatin1String(key))
+            return QString::fromUtf8(label);
+    }
+    return {};
+}
+
+// "line 3: section 2, carry: " or "第 3 行，第 2 节的“进位”（carry）："; `section` from 1, 0 for
+// the design's own fields; no field for the section itself.
+QString Where(MessageLanguage language, int line, int section, const QString& field)
+{
+    if (language == MessageLanguage::English) {
+        QStringList parts;
+        if (section > 0)
+            parts << QStringLiteral("section %1").arg(section);
+        if (!field.isEmpty())
+            parts << field;
+        const QString where = parts.join(QStringLiteral(", ")) + QStringLiteral(": ");
+        return line > 0 ? QStringLiteral("line %1: ").arg(line) + where : where;
+    }
+    QString where = line > 0 ? QStringLiteral("第 %1 行，").arg(line) : QString();
+    if (section > 0)
+        where += QStringLiteral("第 %1 节").arg(section)
+            + (field.isEmpty() ? QString() : QStringLiteral("的"));
+    if (!field.isEmpty()) {
+        const QString label = Label(field);
+        where += label.isEmpty() ? QStringLiteral("“%1”").arg(field)
+                                 : QStringLiteral("“%1”（%2）").arg(label, field);
+    }
+    return where + QStringLiteral("：");
+}
+
+QString Listing(std::initializer_list<const char*> names, const QString& separator)
+{
+    QStringList listed;
+    for (const char* name : names)
+        listed << QString::fromUtf8(name);
+    return listed.join(separator);
+}
+
+// Reads the fields of one JSON object, naming the line, the section and the field in every
+// complaint.
 class FieldReader
 {
 public:
-    FieldReader(const QJsonObject& object, QString place)
+    FieldReader(const QJsonObject& object, const JsonFieldLines& lines, MessageLanguage language,
+        int section = 0)
         : m_object(object)
-        , m_place(std::move(place))
-    { }
+        , m_lines(lines)
+        , m_language(language)
+        , m_section(section)
+    {
+        if (section > 0)
+            m_path = QStringList { QStringLiteral("sections"), QString::number(section - 1) };
+    }
 
     // Refuses a field the format does not have.
     void onlyKnown(std::initializer_list<const char*> known) const
@@ -72,7 +161,10 @@ public:
         for (auto key = m_object.begin(); key != m_object.end(); ++key) {
             if (std::none_of(known.begin(), known.end(),
                     [&](const char* name) { return key.key() == QLatin1String(name); }))
-                fail(key.key(), QStringLiteral("is not a field of the design format"));
+                fail(key.key(),
+                    { QStringLiteral("is not a field of the design format"),
+                        QStringLiteral("设计文件没有这个字段，可用的字段有 %1")
+                            .arg(Listing(known, QStringLiteral("、"))) });
         }
     }
 
@@ -80,10 +172,11 @@ public:
 
     QJsonValue value(const char* field) const { return m_object.value(QLatin1String(field)); }
 
-    [[noreturn]] void fail(const QString& field, const QString& what) const
+    [[noreturn]] void fail(const QString& field, const Words& what) const
     {
-        const QString where = m_place.isEmpty() ? field : m_place + QStringLiteral(", ") + field;
-        throw Error((where + QStringLiteral(": ") + what).toStdString());
+        const int line = m_lines.line(m_path + QStringList { field });
+        throw Error(
+            (Where(m_language, line, m_section, field) + what.in(m_language)).toStdString());
     }
 
     std::int32_t number(const char* field, std::int32_t min, std::int32_t max) const
@@ -97,14 +190,16 @@ public:
         const double number = json.toDouble(-1.5);
         if (!json.isDouble() || number != std::floor(number) || number < min || number > max)
             fail(QLatin1String(field),
-                QStringLiteral("must be a whole number from %1 to %2").arg(min).arg(max));
+                { QStringLiteral("must be a whole number from %1 to %2").arg(min).arg(max),
+                    QStringLiteral("要填 %1 到 %2 的整数").arg(min).arg(max) });
         return static_cast<std::int32_t>(number);
     }
 
     std::string text(const char* field) const
     {
         if (!value(field).isString())
-            fail(QLatin1String(field), QStringLiteral("must be text in quotes"));
+            fail(QLatin1String(field),
+                { QStringLiteral("must be text in quotes"), QStringLiteral("要写成带引号的文字") });
         return value(field).toString().toStdString();
     }
 
@@ -119,41 +214,75 @@ public:
         const QJsonValue& json, const char* field, const std::array<Name<Value>, N>& names) const
     {
         for (const auto& name : names) {
-            if (json.isString() && json.toString() == QString::fromUtf8(name.text))
+            if (json.isString() && HalfWidth(json.toString()) == QString::fromUtf8(name.text))
                 return name.value;
         }
         QStringList choices;
         for (const auto& name : names)
             choices << QLatin1Char('"') + QString::fromUtf8(name.text) + QLatin1Char('"');
         fail(QLatin1String(field),
-            QStringLiteral("must be one of ") + choices.join(QStringLiteral(", ")));
+            { QStringLiteral("must be one of ") + choices.join(QStringLiteral(", ")),
+                QStringLiteral("只能是 %1 之一").arg(choices.join(QStringLiteral("、"))) });
     }
 
     Range range(const QJsonValue& json, const char* field, std::int32_t largest) const
     {
         const QJsonArray pair = json.toArray();
         if (!json.isArray() || pair.size() != 2 || !pair[0].isDouble() || !pair[1].isDouble())
-            fail(QLatin1String(field), QStringLiteral("must be [min, max]"));
+            fail(QLatin1String(field),
+                { QStringLiteral("must be [min, max]"),
+                    QStringLiteral("要写成 [最小, 最大]，都是 0 到 %1 的整数").arg(largest) });
         const Range range { wholeNumber(pair[0], field, 0, largest),
             wholeNumber(pair[1], field, 0, largest) };
         if (range.min > range.max)
-            fail(QLatin1String(field), QStringLiteral("must give the smaller number first"));
+            fail(QLatin1String(field),
+                { QStringLiteral("must give the smaller number first"),
+                    QStringLiteral("要把小的数写在前面，如 [%1, %2]")
+                        .arg(range.max)
+                        .arg(range.min) });
         return range;
     }
 
 private:
     QJsonObject m_object;
-    QString m_place;
+    const JsonFieldLines& m_lines;
+    MessageLanguage m_language;
+    int m_section;
+    QStringList m_path;
 };
 
-Section ReadSection(const QJsonValue& json, int number)
+// A listed problem is read as the sheet will set it, so that one that cannot be is refused with
+// the file rather than when the sheets are composed.
+std::string ListedText(const FieldReader& fields, const QString& written)
 {
-    const QString place = QStringLiteral("section %1").arg(number);
-    if (!json.isObject())
-        throw Error(place.toStdString() + ": must be an object {…}");
-    const FieldReader fields(json.toObject(), place);
-    fields.onlyKnown({ "kind", "operations", "terms", "operands", "step", "result", "carry",
-        "borrow", "remainder", "trivial", "count", "heading", "problems" });
+    // Spaces between the numbers and signs are how people type them, not part of the problem.
+    const QString text = HalfWidth(written).simplified().remove(u' ');
+    try {
+        ListedProblem(text.toStdString());
+    } catch (const Error& mistake) {
+        const bool noAnswer
+            = std::string_view(mistake.what()).find("has no answer") != std::string_view::npos;
+        fields.fail(QStringLiteral("problems"),
+            { QString::fromUtf8(mistake.what()),
+                noAnswer
+                    ? QStringLiteral("“%1”没有答案（除数不能是 0）").arg(written)
+                    : QStringLiteral("看不懂“%1”，要写成 12+5= 这样两个整数的题").arg(written) });
+    }
+    return text.toStdString();
+}
+
+Section ReadSection(
+    const QJsonValue& json, int number, const JsonFieldLines& lines, MessageLanguage language)
+{
+    const FieldReader fields(json.toObject(), lines, language, number);
+    if (!json.isObject()) {
+        const int line = lines.line({ QStringLiteral("sections"), QString::number(number - 1) });
+        throw Error((Where(language, line, number, QString())
+            + Words { QStringLiteral("must be an object {…}"), QStringLiteral("要写成 {…}") }.in(
+                language))
+                        .toStdString());
+    }
+    fields.onlyKnown(SectionFields);
     Section section;
     if (fields.has("kind"))
         section.kind = fields.named("kind", KindNames);
@@ -161,7 +290,8 @@ Section ReadSection(const QJsonValue& json, int number)
         const QJsonValue value = fields.value("operations");
         if (!value.isArray() || value.toArray().isEmpty())
             fields.fail(QStringLiteral("operations"),
-                QStringLiteral("must be a list of signs, such as [\"+\", \"-\"]"));
+                { QStringLiteral("must be a list of signs, such as [\"+\", \"-\"]"),
+                    QStringLiteral("要写成符号的列表，如 [\"+\", \"-\"]") });
         section.operations.clear();
         for (const QJsonValue sign : value.toArray())
             section.operations.push_back(fields.namedValue(sign, "operations", OperationNames));
@@ -174,19 +304,22 @@ Section ReadSection(const QJsonValue& json, int number)
         if (!operands.isEmpty() && operands[0].isArray()) {
             if (operands.size() != 1 && operands.size() != section.terms)
                 fields.fail(QStringLiteral("operands"),
-                    QStringLiteral("must give one [min, max], or one for each of the %1 operands")
-                        .arg(section.terms));
+                    { QStringLiteral("must give one [min, max], or one for each of the %1 operands")
+                            .arg(section.terms),
+                        QStringLiteral("要写一个 [最小, 最大]，或给 %1 个数各写一个（“项数”是 %1）")
+                            .arg(section.terms) });
             for (const QJsonValue operand : operands)
-                section.operands.push_back(fields.range(operand, "operands", LargestOperand));
+                section.operands.push_back(
+                    fields.range(operand, "operands", limits::LargestOperand));
         } else {
             section.operands.push_back(
-                fields.range(fields.value("operands"), "operands", LargestOperand));
+                fields.range(fields.value("operands"), "operands", limits::LargestOperand));
         }
     }
     if (fields.has("step"))
-        section.step = fields.number("step", 1, LargestOperand);
+        section.step = fields.number("step", 1, limits::LargestOperand);
     if (fields.has("result"))
-        section.result = fields.range(fields.value("result"), "result", LargestResult);
+        section.result = fields.range(fields.value("result"), "result", limits::LargestResult);
     if (fields.has("carry"))
         section.carry = fields.named("carry", ColumnRuleNames);
     if (fields.has("borrow"))
@@ -196,7 +329,7 @@ Section ReadSection(const QJsonValue& json, int number)
     if (fields.has("trivial"))
         section.avoidTrivial = fields.named("trivial", TrivialNames);
     if (fields.has("count"))
-        section.count = fields.number("count", 1, LargestCount);
+        section.count = fields.number("count", limits::SmallestCount, limits::LargestCount);
     if (fields.has("heading"))
         section.heading = fields.text("heading");
     if (fields.has("problems")) {
@@ -205,11 +338,32 @@ Section ReadSection(const QJsonValue& json, int number)
         if (!value.isArray() || value.toArray().isEmpty()
             || !std::ranges::all_of(value.toArray(), isText))
             fields.fail(QStringLiteral("problems"),
-                QStringLiteral("must be a list of problems in quotes, such as [\"12+5=\"]"));
+                { QStringLiteral("must be a list of problems in quotes, such as [\"12+5=\"]"),
+                    QStringLiteral("要写成带引号的题的列表，如 [\"12+5=\"]") });
         for (const QJsonValue problem : value.toArray())
-            section.listed.push_back(problem.toString().toStdString());
+            section.listed.push_back(ListedText(fields, problem.toString()));
     }
     return section;
+}
+
+PaperNumber ReadPaperNumber(const FieldReader& fields)
+{
+    const QJsonValue value = fields.value("seed");
+    const double number = value.toDouble(-1);
+    std::optional<PaperNumber> read;
+    if (value.isString())
+        read = PaperNumber::read(value.toString());
+    else if (value.isDouble() && number == std::floor(number) && number >= 0
+        && number <= double(limits::LargestSeed))
+        read = PaperNumber { static_cast<std::uint64_t>(number), 1 };
+    if (!read)
+        fields.fail(QStringLiteral("seed"),
+            { QStringLiteral("must be a whole number from 0 to %1, or the number printed on a "
+                             "sheet in quotes, such as \"2024-3\"")
+                    .arg(limits::LargestSeed),
+                QStringLiteral("要写 0 到 %1 的整数，或写成印在卷上的样子，如 \"2024-3\"")
+                    .arg(limits::LargestSeed) });
+    return *read;
 }
 
 // Line and column (from 1, in characters) of a byte offset into the text.
@@ -219,6 +373,80 @@ std::pair<int, int> LineAndColumn(const QByteArray& json, qsizetype offset)
     const qsizetype lineStart = before.lastIndexOf('\n') + 1;
     return { static_cast<int>(before.count('\n')) + 1,
         static_cast<int>(QString::fromUtf8(before.mid(lineStart)).size()) + 1 };
+}
+
+// What Qt's JSON reader found wrong, in Chinese.
+QString ChineseParseError(QJsonParseError::ParseError error)
+{
+    switch (error) {
+    case QJsonParseError::UnterminatedObject:
+        return QStringLiteral("这里应是带英文双引号的字段名或 }：可能少了逗号、引号或 }");
+    case QJsonParseError::MissingNameSeparator:
+        return QStringLiteral("字段名后面少了冒号 :");
+    case QJsonParseError::UnterminatedArray:
+        return QStringLiteral("[ 没有配对的 ]，或少了逗号");
+    case QJsonParseError::MissingValueSeparator:
+        return QStringLiteral("少了逗号 ,");
+    case QJsonParseError::IllegalValue:
+        return QStringLiteral("看不懂这里的值（文字要加英文双引号 \"）");
+    case QJsonParseError::TerminationByNumber:
+        return QStringLiteral("文件在一个数后面就结束了");
+    case QJsonParseError::IllegalNumber:
+        return QStringLiteral("这个数写得不对");
+    case QJsonParseError::IllegalEscapeSequence:
+    case QJsonParseError::IllegalUTF8String:
+        return QStringLiteral("文字里有写错的字符");
+    case QJsonParseError::UnterminatedString:
+        return QStringLiteral("文字少了结尾的英文双引号 \"");
+    case QJsonParseError::MissingObject:
+        return QStringLiteral("要以 { 开头");
+    case QJsonParseError::DeepNesting:
+        return QStringLiteral("括号套得太深");
+    case QJsonParseError::DocumentTooLarge:
+        return QStringLiteral("文件太大");
+    case QJsonParseError::GarbageAtEnd:
+        return QStringLiteral("最后的 } 后面还有多余的内容");
+    case QJsonParseError::NoError:
+        break;
+    }
+    return QStringLiteral("格式不对");
+}
+
+// The file's text as UTF-8: a byte order mark is dropped; text that is not UTF-8 is read as
+// GB18030, which GBK and an older Notepad's "ANSI" on a Chinese system are part of, where the
+// system can decode it.
+QByteArray AsUtf8(const QByteArray& text, MessageLanguage language)
+{
+    if (text.startsWith("\xEF\xBB\xBF"))
+        return text.mid(3);
+    QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
+    const QString decoded = utf8.decode(text);
+    if (!utf8.hasError())
+        return text;
+    if (text.startsWith("\xFF\xFE") || text.startsWith("\xFE\xFF")) {
+        QStringDecoder utf16(QStringConverter::Utf16);
+        const QString wide = utf16.decode(text);
+        if (!utf16.hasError())
+            return wide.toUtf8();
+    } else if (QStringDecoder gb18030("GB18030"); gb18030.isValid()) {
+        const QString chinese = gb18030.decode(text);
+        if (!gb18030.hasError())
+            return chinese.toUtf8();
+    } else {
+#ifdef Q_OS_WIN
+        // Without GB18030 in Qt, Windows' own "ANSI" code page is what Notepad saved in: GBK on
+        // a Chinese system.
+        QStringDecoder ansi(QStringConverter::System);
+        const QString fromAnsi = ansi.decode(text);
+        if (!ansi.hasError())
+            return fromAnsi.toUtf8();
+#endif
+    }
+    throw Error(Words { QStringLiteral("not UTF-8 text: save the file as UTF-8 and try again"),
+        QStringLiteral(
+            "文件不是 UTF-8 编码，读不出来：请在记事本里用“另存为”，编码选 UTF-8，保存后再打开") }
+                    .in(language)
+                    .toStdString());
 }
 
 template <typename Value, std::size_t N>
@@ -238,43 +466,77 @@ QJsonArray RangeJson(const Range& range)
 
 } // namespace
 
-Design ReadDesign(const QByteArray& json)
+DesignFile ReadDesignFile(const QByteArray& text, MessageLanguage language)
 {
+    const QByteArray json = AsUtf8(text, language);
     QJsonParseError parseError;
     const QJsonDocument document = QJsonDocument::fromJson(json, &parseError);
     if (parseError.error != QJsonParseError::NoError) {
         const auto [line, column] = LineAndColumn(json, parseError.offset);
-        throw Error(QStringLiteral("not JSON: line %1, column %2: %3")
-                        .arg(line)
-                        .arg(column)
-                        .arg(parseError.errorString())
-                        .toStdString());
+        const Words words { QStringLiteral("not JSON: line %1, column %2: %3")
+                                .arg(line)
+                                .arg(column)
+                                .arg(parseError.errorString()),
+            QStringLiteral("不是 JSON 格式：第 %1 行第 %2 列：%3")
+                .arg(line)
+                .arg(column)
+                .arg(ChineseParseError(parseError.error)) };
+        throw Error(words.in(language).toStdString());
     }
     if (!document.isObject())
-        throw Error("a design must be a JSON object {…}");
-    const FieldReader fields(document.object(), QString());
-    fields.onlyKnown({ "title", "columns", "sections" });
-    Design design;
+        throw Error(Words { QStringLiteral("a design must be a JSON object {…}"),
+            QStringLiteral("设计文件要以 { 开头、以 } 结尾") }
+                        .in(language)
+                        .toStdString());
+    const JsonFieldLines lines(json);
+    if (const auto& repeat = lines.repeat()) {
+        const bool inSection = repeat->object.size() == 2 && repeat->object[0] == u"sections";
+        const int section = inSection ? repeat->object[1].toInt() + 1 : 0;
+        const QString field = inSection || repeat->object.isEmpty()
+            ? repeat->key
+            : repeat->object.join(u'/') + u'/' + repeat->key;
+        throw Error((Where(language, repeat->line, section, field)
+            + Words { QStringLiteral("is given twice"), QStringLiteral("写了两次，只能写一次") }.in(
+                language))
+                        .toStdString());
+    }
+    const FieldReader fields(document.object(), lines, language);
+    fields.onlyKnown(DesignFields);
+    DesignFile file;
+    Design& design = file.design;
     if (fields.has("title"))
         design.title = fields.text("title");
     if (fields.has("columns"))
-        design.columns = fields.number("columns", 1, LargestColumns);
+        design.columns = fields.number("columns", 1, limits::LargestColumns);
+    if (fields.has("seed"))
+        file.paperNumber = ReadPaperNumber(fields);
     const QJsonValue sections = fields.value("sections");
     if (!sections.isArray() || sections.toArray().isEmpty())
-        fields.fail(
-            QStringLiteral("sections"), QStringLiteral("must be a list of at least one section"));
+        fields.fail(QStringLiteral("sections"),
+            { QStringLiteral("must be a list of at least one section"),
+                QStringLiteral("至少要有一节，写成 [{…}]") });
     int number = 0;
     for (const QJsonValue section : sections.toArray())
-        design.sections.push_back(ReadSection(section, ++number));
-    return design;
+        design.sections.push_back(ReadSection(section, ++number, lines, language));
+    return file;
 }
 
-QByteArray WriteDesign(const Design& design)
+Design ReadDesign(const QByteArray& text, MessageLanguage language)
+{
+    return ReadDesignFile(text, language).design;
+}
+
+QByteArray WriteDesign(const Design& design, std::optional<PaperNumber> paperNumber)
 {
     QJsonObject root;
     root.insert(QStringLiteral("title"), QString::fromStdString(design.title));
     if (design.columns != 0)
         root.insert(QStringLiteral("columns"), design.columns);
+    // A plain seed is written as a number; a later sheet's as printed on it.
+    if (paperNumber && paperNumber->sheet == 1)
+        root.insert(QStringLiteral("seed"), static_cast<double>(paperNumber->seed));
+    else if (paperNumber)
+        root.insert(QStringLiteral("seed"), paperNumber->text());
     QJsonArray sections;
     for (const Section& section : design.sections) {
         QJsonObject object;

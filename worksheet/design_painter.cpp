@@ -9,6 +9,7 @@
 #include <QPen>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -163,12 +164,27 @@ void DrawStacked(QPainter& painter, const QRectF& cell, const Problem& problem, 
     painter.restore();
 }
 
+} // namespace
+
+QFont HeadingFont(const QString& heading, qreal width)
+{
+    QFont font = WindowFont(HeadingFontSize);
+    const qreal advance = QFontMetricsF(font).horizontalAdvance(heading);
+    if (advance > width && width > 0)
+        font.setPixelSize(
+            std::max(1, static_cast<int>(std::floor(HeadingFontSize * width / advance))));
+    return font;
+}
+
+namespace {
+
 void DrawSection(
     QPainter& painter, const PageSection& section, const SectionPlace& place, int fontSize)
 {
     if (!section.heading.isEmpty()) {
-        painter.setFont(WindowFont(HeadingFontSize));
-        painter.drawText(place.heading, Qt::AlignLeft | Qt::AlignVCenter, section.heading);
+        painter.setFont(HeadingFont(section.heading, place.heading.width()));
+        painter.drawText(
+            place.heading, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, section.heading);
     }
     const Measure measure;
     const QFont font = WindowFont(fontSize);

@@ -4,9 +4,15 @@
 #include "app/decimal_separator.h"
 #include "app/dialogs.h"
 #include "core/core.h"
+#include "core/worksheet_limits.h"
+#include "core/worksheet_refusal.h"
 #include "worksheet/command_line.h"
 #include "worksheet/design_command.h"
 #include "worksheet/fixed_settings.h"
+#include "worksheet/message_language.h"
+#include "worksheet/paper_number.h"
+#include "worksheet/refusal_words.h"
+#include "worksheet/typed_text.h"
 #include "worksheet/worksheet_file.h"
 #include "worksheet/worksheet_pages.h"
 #include "worksheet/worksheet_presets.h"
@@ -14,9 +20,11 @@
 #include <QCommandLineOption>
 #include <QCommandLineParser>
 #include <QGuiApplication>
+#include <QRegularExpression>
 #include <QStringList>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstdio>
 #include <optional>
@@ -26,6 +34,8 @@
 #endif
 
 namespace {
+
+namespace limits = numora::worksheet::limits;
 
 // On Windows the program has no console of its own: its messages go to the console it was
 // started from, unless its output is already redirected to a file or a pipe.
@@ -43,58 +53,129 @@ void UseStartingConsole()
 #endif
 }
 
-constexpr int MaximumPages = 1000;
 constexpr int CommandLineError = 2;
 constexpr int Failure = 1;
 
-const char* const Usage
-    = "Usage: numora --worksheet FILE.pdf [--pages N] [--min A] [--max B] [--all-operations] "
-      "[--seed S]\n"
-      "       numora --worksheet FILE.pdf --preset NAME [--pages N] [--seed S] [--no-answers]\n"
-      "       numora --worksheet FILE.pdf --design DESIGN.json [--pages N] [--seed S] "
-      "[--no-answers]\n"
-      "       numora --list-presets\n"
-      "       numora --show-preset NAME";
-
-const char* const Introduction
-    = "Without options, numora opens its practice window. Qt's own options, such as\n"
-      "-platform NAME or -style NAME, are taken as in every Qt program.\n";
-
-const char* const ExitStatus
-    = "Exit status: 0 on success, 1 when the sheets cannot be composed or the file cannot be\n"
-      "written, 2 for a mistake in the command line or in the design file.\n";
-
-// The program's options in the order the help lists them. A line break in a description
-// continues it in the description's column.
-QList<QCommandLineOption> ProgramOptions()
+// Every text the command line prints, in one language.
+struct Texts
 {
+    const char* usage;
+    const char* introduction;
+    const char* exitStatus;
+    // The options' descriptions in the order of ProgramOptions; a line break continues a
+    // description in its column.
+    std::array<const char*, 13> descriptions;
+    // The options' value names: FILE.pdf, N, A, B, NAME, DESIGN.json, S.
+    std::array<const char*, 4> valueNames;
+};
+
+const Texts EnglishTexts {
+    "Usage: numora --worksheet FILE.pdf [--pages N] [--min A] [--max B] [--all-operations] "
+    "[--seed S]\n"
+    "       numora --worksheet FILE.pdf --preset NAME [--pages N] [--seed S] [--no-answers]\n"
+    "       numora --worksheet FILE.pdf --design DESIGN.json [--pages N] [--seed S] "
+    "[--no-answers]\n"
+    "       numora --list-presets\n"
+    "       numora --show-preset NAME",
+    "Without options, numora opens its practice window. Qt's own options, such as\n"
+    "-platform NAME or -style NAME, are taken as in every Qt program.\n",
+    "Exit status: 0 on success, 1 when the sheets cannot be composed or the file cannot be\n"
+    "written, 2 for a mistake in the command line or in the design file.\n",
+    {
+        "write printable sheets of 30 problems to FILE.pdf (A4), each\n"
+        "composed as the window's \"出题\" does, then one answer page\n"
+        "per sheet; with --preset or --design, sheets of that design",
+        "number of sheets, 1 to 1000 (default 1)",
+        "smallest operand (default 1)",
+        "largest operand (default 30)",
+        "all four operations (default: addition and subtraction)",
+        "sheets of the built-in design NAME (see --list-presets)",
+        "sheets of the design in the file DESIGN.json (the README\n"
+        "describes the format)",
+        "leave out the answer pages",
+        "the same seed and settings give the same problems, 0 to\n"
+        "4294967295 (default: seeded from the clock); the number\n"
+        "printed on a designed sheet (卷号), such as 2024-3, gives\n"
+        "that sheet again as the first",
+        "list the built-in designs and what each practises, and exit",
+        "print the built-in design NAME as a design file, to start\n"
+        "a design of your own from, and exit",
+        "show this help and exit",
+        "show the version and exit",
+    },
+    { "FILE.pdf", "NAME", "DESIGN.json", "S" },
+};
+
+const Texts ChineseTexts {
+    "用法：numora --worksheet 文件.pdf [--pages N] [--min A] [--max B] [--all-operations] "
+    "[--seed 卷号]\n"
+    "      numora --worksheet 文件.pdf --preset 名称 [--pages N] [--seed 卷号] [--no-answers]\n"
+    "      numora --worksheet 文件.pdf --design 设计.json [--pages N] [--seed 卷号] "
+    "[--no-answers]\n"
+    "      numora --list-presets\n"
+    "      numora --show-preset 名称",
+    "不带选项时，numora 打开练习窗口。Qt 自己的选项，如 -platform 名称、-style 名称，\n"
+    "和所有 Qt 程序一样照常使用。\n",
+    "退出状态：0 表示成功；1 表示出不了题或写不了文件；2 表示命令行或设计文件有误。\n",
+    {
+        "把可以打印的练习卷写到 文件.pdf（A4），每张 30 道题，\n"
+        "和窗口里的“出题”一样出题，后面每张卷各有一页答案；\n"
+        "加 --preset 或 --design 时，按那个设计出卷",
+        "张数，1 到 1000（默认 1）",
+        "最小的运算数（默认 1）",
+        "最大的运算数（默认 30）",
+        "四则运算都出（默认只出加法和减法）",
+        "按内置的设计“名称”出卷（见 --list-presets）",
+        "按设计文件 设计.json 出卷（格式见 README）",
+        "不要答案页",
+        "同样的卷号和设置出同样的题，0 到 4294967295（默认按时钟\n"
+        "取）；印在卷上的卷号，如 2024-3，再出一次那张卷",
+        "列出内置的设计和各自练什么，然后退出",
+        "把内置的设计“名称”按设计文件的格式打印出来，可以在它的\n"
+        "基础上做自己的设计，然后退出",
+        "显示这份说明，然后退出",
+        "显示版本，然后退出",
+    },
+    { "文件.pdf", "名称", "设计.json", "卷号" },
+};
+
+const Texts& TextsIn(MessageLanguage language)
+{
+    return language == MessageLanguage::Chinese ? ChineseTexts : EnglishTexts;
+}
+
+// Chooses between the English and the Chinese wording of a message.
+QString Say(MessageLanguage language, const char* english, const char* chinese)
+{
+    return QString::fromUtf8(language == MessageLanguage::Chinese ? chinese : english);
+}
+
+// The width of a text in a terminal's columns: Chinese characters take two.
+qsizetype DisplayWidth(const QString& text)
+{
+    return std::ranges::count_if(text, [](QChar c) { return c.unicode() >= 0x2E80; }) + text.size();
+}
+
+// The program's options in the order the help lists them.
+QList<QCommandLineOption> ProgramOptions(MessageLanguage language)
+{
+    const Texts& texts = TextsIn(language);
+    const auto says = [&texts](std::size_t i) { return QString::fromUtf8(texts.descriptions[i]); };
+    const auto value = [&texts](std::size_t i) { return QString::fromUtf8(texts.valueNames[i]); };
     return {
-        { "worksheet",
-            "write printable sheets of 30 problems to FILE.pdf (A4), each\n"
-            "composed as the window's \"出题\" does, then one answer page\n"
-            "per sheet; with --preset or --design, sheets of that design",
-            "FILE.pdf" },
-        { "pages", "number of sheets, 1 to 1000 (default 1)", "N", "1" },
-        { "min", "smallest operand (default 1)", "A", "1" },
-        { "max", "largest operand (default 30)", "B", "30" },
-        { "all-operations", "all four operations (default: addition and subtraction)" },
-        { "preset", "sheets of the built-in design NAME (see --list-presets)", "NAME" },
-        { "design",
-            "sheets of the design in the file DESIGN.json (the README\n"
-            "describes the format)",
-            "DESIGN.json" },
-        { "no-answers", "leave out the answer pages" },
-        { "seed",
-            "the same seed and settings give the same problems\n"
-            "(default: seeded from the clock)",
-            "S" },
-        { "list-presets", "list the built-in designs and what each practises, and exit" },
-        { "show-preset",
-            "print the built-in design NAME as a design file, to start\n"
-            "a design of your own from, and exit",
-            "NAME" },
-        { QStringList { "h", "help" }, "show this help and exit" },
-        { "version", "show the version and exit" },
+        { "worksheet", says(0), value(0) },
+        { "pages", says(1), "N", "1" },
+        { "min", says(2), "A", "1" },
+        { "max", says(3), "B", "30" },
+        { "all-operations", says(4) },
+        { "preset", says(5), value(1) },
+        { "design", says(6), value(2) },
+        { "no-answers", says(7) },
+        { "seed", says(8), value(3) },
+        { "list-presets", says(9) },
+        { "show-preset", says(10), value(1) },
+        { QStringList { "h", "help" }, says(11) },
+        { "version", says(12) },
     };
 }
 
@@ -109,21 +190,24 @@ QString OptionSynopsis(const QCommandLineOption& option)
     return synopsis;
 }
 
-QString HelpText(const QList<QCommandLineOption>& options)
+QString HelpText(MessageLanguage language)
 {
+    const Texts& texts = TextsIn(language);
+    const QList<QCommandLineOption> options = ProgramOptions(language);
     qsizetype width = 0;
     for (const QCommandLineOption& option : options)
-        width = std::max(width, OptionSynopsis(option).size());
-    QString help = QString::fromUtf8(Usage) + QStringLiteral("\n\n")
-        + QString::fromUtf8(Introduction) + u'\n';
+        width = std::max(width, DisplayWidth(OptionSynopsis(option)));
+    QString help = QString::fromUtf8(texts.usage) + QStringLiteral("\n\n")
+        + QString::fromUtf8(texts.introduction) + u'\n';
     for (const QCommandLineOption& option : options) {
         const QStringList lines = option.description().split(u'\n');
-        help += QStringLiteral("  ") + OptionSynopsis(option).leftJustified(width)
+        const QString synopsis = OptionSynopsis(option);
+        help += QStringLiteral("  ") + synopsis + QString(width - DisplayWidth(synopsis), u' ')
             + QStringLiteral("  ") + lines.first() + u'\n';
         for (const QString& line : lines.mid(1))
             help += QString(width + 4, u' ') + line + u'\n';
     }
-    return help + u'\n' + QString::fromUtf8(ExitStatus);
+    return help + u'\n' + QString::fromUtf8(texts.exitStatus);
 }
 
 // A mistake in the command line itself; the usage line follows its message when `showUsage`.
@@ -149,7 +233,8 @@ bool LooksLikeOption(const QString& argument)
 
 // "--worksheet --all-operations" has forgotten the file's name; the option is not taken for it.
 // A value that starts with "-" can still be given as "--worksheet=-sheets.pdf".
-void RefuseOptionsAsValues(const QStringList& arguments, const QList<QCommandLineOption>& options)
+void RefuseOptionsAsValues(const QStringList& arguments, const QList<QCommandLineOption>& options,
+    MessageLanguage language)
 {
     for (qsizetype i = 0; i + 1 < arguments.size(); ++i) {
         const QString& argument = arguments[i];
@@ -166,59 +251,89 @@ void RefuseOptionsAsValues(const QStringList& arguments, const QList<QCommandLin
             continue;
         if (LooksLikeOption(arguments[i + 1]))
             throw CommandLineMistake {
-                QStringLiteral("Missing value after '%1': '%2' looks like an option.")
+                Say(language, "Missing value after '%1': '%2' looks like an option.",
+                    "“%1”后面少了值：“%2”是一个选项。")
                     .arg(argument, arguments[i + 1]),
             };
         ++i;
     }
 }
 
-// Reads the program's own arguments, Qt's options already set apart.
-void Parse(QCommandLineParser& parser, const QStringList& arguments)
+// The parser's complaint in Chinese: it words its own in English only.
+QString ParserMistake(const QCommandLineParser& parser, MessageLanguage language)
 {
-    const QList<QCommandLineOption> options = ProgramOptions();
-    RefuseOptionsAsValues(arguments, options);
+    if (language == MessageLanguage::English)
+        return parser.errorText();
+    if (!parser.unknownOptionNames().isEmpty())
+        return QStringLiteral("没有“%1”这个选项。").arg(parser.unknownOptionNames().first());
+    static const QRegularExpression quoted(QStringLiteral("'([^']*)'"));
+    const QString option = quoted.match(parser.errorText()).captured(1);
+    if (parser.errorText().startsWith(QLatin1String("Missing value")))
+        return QStringLiteral("“%1”后面少了值。").arg(option);
+    if (parser.errorText().startsWith(QLatin1String("Unexpected value")))
+        return QStringLiteral("“%1”后面不用写值。").arg(option);
+    return parser.errorText();
+}
+
+// Reads the program's own arguments, Qt's options already set apart.
+void Parse(QCommandLineParser& parser, const QStringList& arguments, MessageLanguage language)
+{
+    const QList<QCommandLineOption> options = ProgramOptions(language);
+    RefuseOptionsAsValues(arguments, options, language);
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     parser.addOptions(options);
     // The parser skips the first argument, the program's name.
     if (!parser.parse(QStringList { QString() } + arguments))
-        throw CommandLineMistake { parser.errorText() };
+        throw CommandLineMistake { ParserMistake(parser, language) };
     if (const QStringList extra = parser.positionalArguments(); !extra.isEmpty())
-        throw CommandLineMistake { QStringLiteral("Unexpected argument '%1'.").arg(extra.first()) };
+        throw CommandLineMistake {
+            Say(language, "Unexpected argument '%1'.", "多了一个参数“%1”。").arg(extra.first())
+        };
 }
 
-int PageCount(const QString& text)
+int PageCount(const QString& text, MessageLanguage language)
 {
     std::int32_t pages = 0;
-    if (!numora::TryStrToInt(text.toStdString(), pages) || pages < 1 || pages > MaximumPages)
+    if (!numora::TryStrToInt(HalfWidth(text).toStdString(), pages) || pages < 1
+        || pages > limits::LargestSheets)
         throw CommandLineMistake {
-            QStringLiteral("The number of pages must be from 1 to %1, not '%2'.")
-                .arg(MaximumPages)
+            Say(language, "The number of pages must be from 1 to %1, not '%2'.",
+                "张数要在 1 到 %1 之间，“%2”不行。")
+                .arg(limits::LargestSheets)
                 .arg(text),
             false,
         };
     return pages;
 }
 
-std::uint32_t Seed(const QString& text)
+PaperNumber Seed(const QString& text, MessageLanguage language)
 {
-    std::int32_t seed = 0;
-    if (!numora::TryStrToInt(text.toStdString(), seed))
-        throw CommandLineMistake {
-            QStringLiteral("The seed must be a whole number, not '%1'.").arg(text),
-            false,
-        };
-    return static_cast<std::uint32_t>(seed);
+    if (const std::optional<PaperNumber> seed = PaperNumber::read(text))
+        return *seed;
+    // A negative seed, which earlier versions took as its 32 bits, still gives the same sheets.
+    std::int32_t negative = 0;
+    if (numora::TryStrToInt(HalfWidth(text).trimmed().toStdString(), negative) && negative < 0)
+        return { static_cast<std::uint32_t>(negative), 1 };
+    throw CommandLineMistake { PaperNumber::mistake(text, language), false };
 }
 
 // The built-in design's file, exactly as built in; a name that is none is the command line's
 // mistake.
-QByteArray PresetText(const QString& name)
+QByteArray PresetText(const QString& name, MessageLanguage language)
 {
     try {
         return numora::worksheet::PresetDesignText(name);
     } catch (const numora::Error& mistake) {
-        throw CommandLineMistake { QString::fromUtf8(mistake.what()), false };
+        if (language == MessageLanguage::English)
+            throw CommandLineMistake { QString::fromUtf8(mistake.what()), false };
+        QStringList names;
+        for (const numora::worksheet::Preset& preset : numora::worksheet::Presets())
+            names << preset.name;
+        throw CommandLineMistake {
+            QStringLiteral("没有叫“%1”的预设，预设有：%2")
+                .arg(name, names.join(QStringLiteral("、"))),
+            false,
+        };
     }
 }
 
@@ -230,49 +345,86 @@ void DropQtMessages(QtMsgType type, const QMessageLogContext&, const QString& me
         std::fprintf(stderr, "%s\n", message.toUtf8().constData());
 }
 
-// The design that --preset or --design names; none for sheets as "出题" composes them. A
-// mistake in either is the command line's.
-std::optional<numora::worksheet::Design> ChosenDesign(const QCommandLineParser& parser)
+// The design that --preset or --design names and the 卷号 a design file keeps, if any; none
+// for sheets as "出题" composes them. A mistake in either is the command line's.
+std::optional<numora::worksheet::DesignFile> ChosenDesign(
+    const QCommandLineParser& parser, MessageLanguage language)
 {
     const bool preset = parser.isSet(QStringLiteral("preset"));
     const bool design = parser.isSet(QStringLiteral("design"));
     if (!preset && !design)
         return std::nullopt;
     if (preset && design)
-        throw CommandLineMistake { QStringLiteral("Give --preset or --design, not both.") };
+        throw CommandLineMistake { Say(language, "Give --preset or --design, not both.",
+            "--preset 和 --design 只能给一个。") };
     for (const char* setting : { "min", "max", "all-operations" }) {
         if (parser.isSet(QString::fromLatin1(setting)))
-            throw CommandLineMistake { QStringLiteral(
-                "--%1 sets the sheets of 30 problems: a preset or a design sets its own problems.")
+            throw CommandLineMistake { Say(language,
+                "--%1 sets the sheets of 30 problems: a preset or a design sets its own "
+                "problems.",
+                "--%1 是给 30 道题的练习卷用的：预设和设计有自己的题。")
                                            .arg(QString::fromLatin1(setting)) };
     }
     try {
-        return preset ? PresetDesign(parser.value(QStringLiteral("preset")))
-                      : DesignFromFile(parser.value(QStringLiteral("design")));
+        if (preset)
+            return numora::worksheet::DesignFile {
+                numora::worksheet::ReadDesign(
+                    PresetText(parser.value(QStringLiteral("preset")), language)),
+                std::nullopt,
+            };
+        return DesignFileAt(parser.value(QStringLiteral("design")), language);
     } catch (const numora::Error& mistake) {
         throw CommandLineMistake { QString::fromUtf8(mistake.what()), false };
     }
 }
 
-// The seed of a design's sheets: the one given, or one from the clock.
-std::uint64_t DesignSeed(const QCommandLineParser& parser)
+// The 卷号 of a design's first sheet: the one given, the design file's, or one from the clock.
+PaperNumber DesignSeed(const QCommandLineParser& parser, const numora::worksheet::DesignFile& file,
+    MessageLanguage language)
 {
     if (parser.isSet(QStringLiteral("seed")))
-        return Seed(parser.value(QStringLiteral("seed")));
-    return static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
+        return Seed(parser.value(QStringLiteral("seed")), language);
+    if (file.paperNumber)
+        return *file.paperNumber;
+    const auto now = std::chrono::system_clock::now().time_since_epoch().count();
+    return { static_cast<std::uint64_t>(now) % (limits::LargestSeed + 1), 1 };
 }
 
-int WriteWorksheet(char* programName, const QCommandLineParser& parser)
+// The window's messages for its settings, in Chinese for a Chinese locale.
+QString SettingsMistake(const QString& message, MessageLanguage language)
+{
+    if (language == MessageLanguage::English)
+        return ErrorReportText(message);
+    static const QRegularExpression notInteger(
+        QStringLiteral("^'(.*)' is not a valid integer value$"));
+    if (const QRegularExpressionMatch match = notInteger.match(message); match.hasMatch())
+        return QStringLiteral("“%1”不是整数。").arg(match.captured(1));
+    const std::string text = message.toStdString();
+    if (text == numora::message::DivisionByZero)
+        return QStringLiteral("出不了题：最小的运算数比最大的还大（除以零）。");
+    if (text == numora::message::FloatDivisionByZero)
+        return QStringLiteral("有一道题的除数是 0，算不出答案（浮点数除以零）。");
+    if (text == numora::message::InvalidFloatOperation)
+        return QStringLiteral("有一道题是 0÷0，算不出答案（无效的浮点运算）。");
+    return message;
+}
+
+int WriteWorksheet(char* programName, const QCommandLineParser& parser, MessageLanguage language)
 {
     const auto value
         = [&parser](const char* name) { return parser.value(QString::fromLatin1(name)); };
-    const int pages = PageCount(value("pages"));
-    const std::optional<numora::worksheet::Design> design = ChosenDesign(parser);
+    const int pages = PageCount(value("pages"), language);
+    const std::optional<numora::worksheet::DesignFile> design = ChosenDesign(parser, language);
     const bool withAnswers = !parser.isSet(QStringLiteral("no-answers"));
-    numora::ClockSeededRandom random = parser.isSet(QStringLiteral("seed"))
-        ? numora::ClockSeededRandom(numora::CountingClock(Seed(value("seed"))))
+    const std::optional<PaperNumber> seed = parser.isSet(QStringLiteral("seed"))
+        ? std::optional(Seed(value("seed"), language))
+        : std::nullopt;
+    // Without a seed the sheets' numbers are never printed: only the first sheet counts.
+    const PaperNumber first = seed.value_or(PaperNumber {});
+    numora::ClockSeededRandom random = seed
+        ? numora::ClockSeededRandom(numora::CountingClock(static_cast<std::uint32_t>(first.seed)))
         : numora::ClockSeededRandom();
-    const std::uint64_t designSeed = design ? DesignSeed(parser) : 0;
+    const PaperNumber designSeed = design ? DesignSeed(parser, *design, language) : PaperNumber {};
 
 #ifndef Q_OS_WIN
     // No display is needed. Windows' own platform needs none either, and it is the only one
@@ -288,19 +440,31 @@ int WriteWorksheet(char* programName, const QCommandLineParser& parser)
     try {
         // Everything is composed before the file is opened, so a failure leaves no file.
         if (design) {
-            WriteDesignWorksheet(value("worksheet"), *design, pages, designSeed, withAnswers);
+            WriteDesignWorksheet(
+                value("worksheet"), design->design, pages, designSeed, withAnswers, language);
             return 0;
         }
         const FixedSettings settings(value("min").toStdString(), value("max").toStdString(),
             parser.isSet(QStringLiteral("all-operations")) ? numora::Mode::FourOperations
                                                            : numora::Mode::AddSubtract);
-        const auto sheets = ComposeSheets(settings, random, pages);
+        // A later sheet's number gives the sheets from that one on.
+        const int skipped = first.sheet - 1;
+        auto sheets = ComposeSheets(settings, random, skipped + pages);
+        sheets.erase(sheets.begin(), sheets.begin() + skipped);
         std::vector<WorksheetPage> printed = WorksheetPages(sheets, DecimalSeparator());
         if (!withAnswers)
             printed.resize(sheets.size());
-        WriteWorksheetPdf(value("worksheet"), printed);
+        if (language == MessageLanguage::Chinese)
+            ExportWorksheetPdf(value("worksheet"), printed);
+        else
+            WriteWorksheetPdf(value("worksheet"), printed);
+    } catch (const numora::worksheet::SectionRefusal& refusal) {
+        PrintError(language == MessageLanguage::Chinese
+                ? ChineseRefusalText(refusal)
+                : ErrorReportText(QString::fromUtf8(refusal.what())));
+        return Failure;
     } catch (const numora::Error& failure) {
-        PrintError(ErrorReportText(QString::fromUtf8(failure.what())));
+        PrintError(SettingsMistake(QString::fromUtf8(failure.what()), language));
         return Failure;
     }
     return 0;
@@ -316,11 +480,12 @@ bool IsWorksheetCommandLine(int argc, char* argv[])
 int RunWorksheetCommand(int argc, char* argv[])
 {
     UseStartingConsole();
+    const MessageLanguage language = CommandLineLanguage();
     try {
         QCommandLineParser parser;
-        Parse(parser, WithoutQtOptions(ProgramArguments(argc, argv)));
+        Parse(parser, WithoutQtOptions(ProgramArguments(argc, argv)), language);
         if (parser.isSet(QStringLiteral("help"))) {
-            std::printf("%s", HelpText(ProgramOptions()).toUtf8().constData());
+            std::printf("%s", HelpText(language).toUtf8().constData());
             return 0;
         }
         if (parser.isSet(QStringLiteral("version"))) {
@@ -332,17 +497,19 @@ int RunWorksheetCommand(int argc, char* argv[])
             return 0;
         }
         if (parser.isSet(QStringLiteral("show-preset"))) {
-            const QByteArray design = PresetText(parser.value(QStringLiteral("show-preset")));
+            const QByteArray design
+                = PresetText(parser.value(QStringLiteral("show-preset")), language);
             std::fwrite(design.constData(), 1, static_cast<std::size_t>(design.size()), stdout);
             return 0;
         }
         if (!parser.isSet(QStringLiteral("worksheet")))
-            throw CommandLineMistake { QStringLiteral("No file given: use --worksheet FILE.pdf.") };
-        return WriteWorksheet(argv[0], parser);
+            throw CommandLineMistake { Say(language, "No file given: use --worksheet FILE.pdf.",
+                "没有给文件：请用 --worksheet 文件.pdf。") };
+        return WriteWorksheet(argv[0], parser, language);
     } catch (const CommandLineMistake& mistake) {
         PrintError(mistake.message);
         if (mistake.showUsage)
-            PrintError(QString::fromLatin1(Usage));
+            PrintError(QString::fromUtf8(TextsIn(language).usage));
         return CommandLineError;
     }
 }

@@ -24,6 +24,9 @@ struct WorksheetPage
     /// The sheet's number among several, shown beside the title of a sheet of problems; 0 for none.
     int sheetNumber = 0;
     int pageNumber = 1;
+    /// A designed sheet's 卷号 ("2024-3"), printed small at the foot of its page and of its
+    /// answer page; empty for none.
+    QString paperNumber;
     /// A designed sheet's sections in order; when there are any, they take the 30 rows' place.
     std::vector<PageSection> sections;
 };

@@ -189,5 +189,8 @@ void PaintWorksheetPage(QPainter& painter, const QRectF& area, const WorksheetPa
     painter.setFont(WindowFont(PageNumberFontSize));
     painter.drawText(
         PageNumberRect(), Qt::AlignCenter, QStringLiteral("第 %1 页").arg(page.pageNumber));
+    if (!page.paperNumber.isEmpty())
+        painter.drawText(PageNumberRect(), Qt::AlignRight | Qt::AlignVCenter,
+            QStringLiteral("卷号 %1").arg(page.paperNumber));
     painter.restore();
 }

@@ -3,6 +3,7 @@
 #include "tests/worksheet/pdf_reader.h"
 #include "tests/worksheet/run_numora.h"
 #include "worksheet/design_command.h"
+#include "worksheet/design_file.h"
 #include "worksheet/worksheet_presets.h"
 
 #include <QFile>
@@ -88,6 +89,39 @@ private slots:
             }
         }
         QVERIFY(!pdf_reader::PageText(path, 1).contains(QStringLiteral("……")));
+    }
+
+    // The 卷号 printed small on a sheet and its answer page, given back to --seed or kept in the
+    // design file, prints that very sheet again: the way a teacher reprints one sheet of a batch.
+    void reprintsASheetFromItsNumber()
+    {
+        const QString batch = m_folder.filePath(QStringLiteral("batch.pdf"));
+        QCOMPARE(RunNumora({ "--worksheet", batch, "--preset", "表内乘法", "--pages", "3", "--seed",
+                               "11" })
+                     .exitCode,
+            0);
+        QVERIFY(Compact(pdf_reader::PageText(batch, 3)).contains(QStringLiteral("卷号11-3")));
+        QVERIFY(Compact(pdf_reader::PageText(batch, 6)).contains(QStringLiteral("卷号11-3")));
+
+        const QString again = m_folder.filePath(QStringLiteral("again.pdf"));
+        QCOMPARE(
+            RunNumora({ "--worksheet", again, "--preset", "表内乘法", "--seed", "11-3" }).exitCode,
+            0);
+        QFile design(m_folder.filePath(QStringLiteral("kept.json")));
+        QVERIFY(design.open(QIODevice::WriteOnly));
+        design.write(WriteDesign(PresetDesign(QStringLiteral("表内乘法")), PaperNumber { 11, 3 }));
+        design.close();
+        const QString kept = m_folder.filePath(QStringLiteral("kept.pdf"));
+        QCOMPARE(RunNumora({ "--worksheet", kept, "--design", design.fileName() }).exitCode, 0);
+
+        // The sheet's own place in its file is all that differs: 第3张, 第 3 页.
+        static const QRegularExpression place(QStringLiteral("第\\d+[张页]"));
+        const auto sheet = [](const QString& path, int page) {
+            return Compact(pdf_reader::PageText(path, page)).remove(place);
+        };
+        QCOMPARE(sheet(again, 1), sheet(batch, 3));
+        QCOMPARE(sheet(again, 2), sheet(batch, 6));
+        QCOMPARE(sheet(kept, 1), sheet(batch, 3));
     }
 
     // The README shows the mixed design that the sheets above are made from.

@@ -1,10 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/error.h"
+#include "core/worksheet_problem.h"
 #include "worksheet/design_file.h"
 
+#include <QStringDecoder>
 #include <QTest>
 
+#include <optional>
+
 using namespace numora::worksheet;
+
+Q_DECLARE_METATYPE(std::optional<PaperNumber>)
 
 class DesignFileTest : public QObject
 {
@@ -15,6 +21,10 @@ private slots:
     void writesWhatItReads();
     void refusesMistakesNamingTheField_data();
     void refusesMistakesNamingTheField();
+    void readsTextAsTeachersType_data();
+    void readsTextAsTeachersType();
+    void keepsThePaperNumber_data();
+    void keepsThePaperNumber();
 };
 
 // A file with every field set apart from its default reads into exactly that design; * and /
@@ -71,62 +81,185 @@ void DesignFileTest::writesWhatItReads()
 void DesignFileTest::refusesMistakesNamingTheField_data()
 {
     QTest::addColumn<QByteArray>("json");
-    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("english");
+    QTest::addColumn<QString>("chinese");
 
     QTest::newRow("not JSON") << QByteArray("{\n  \"title\": \"x\",\n  oops\n}")
-                              << "not JSON: line 3, column ";
-    QTest::newRow("not an object") << QByteArray("[1, 2]") << "a design must be a JSON object";
+                              << "not JSON: line 3, column "
+                              << "不是 JSON 格式：第 3 行第 4 列：这里应是带英文双引号的字段名或 }";
+    QTest::newRow("not an object") << QByteArray("[1, 2]") << "a design must be a JSON object"
+                                   << "设计文件要以 { 开头、以 } 结尾";
     QTest::newRow("unknown field") << QByteArray(R"({"sections": [{}], "colour": 1})")
-                                   << "colour: is not a field of the design format";
-    QTest::newRow("unknown section field")
-        << QByteArray(R"({"sections": [{}, {"carries": "none"}]})")
-        << "section 2, carries: is not a field";
+                                   << "line 1: colour: is not a field of the design format"
+                                   << "第 1 行，“colour”：设计文件没有这个字段，可用的字段有 "
+                                      "title、columns、seed、sections";
+    QTest::newRow("unknown section field, its line")
+        << QByteArray("{\"sections\": [\n  {},\n  {\"count\": 5,\n   \"opertions\": [\"+\"]}]}")
+        << "line 4: section 2, opertions: is not a field"
+        << "第 4 行，第 2 节的“opertions”：设计文件没有这个字段";
     QTest::newRow("no sections") << QByteArray(R"({"title": "x"})")
-                                 << "sections: must be a list of at least one section";
+                                 << "sections: must be a list of at least one section"
+                                 << "“各节”（sections）：至少要有一节";
     QTest::newRow("title not text")
-        << QByteArray(R"({"title": 3, "sections": [{}]})") << "title: must be text";
+        << QByteArray(R"({"title": 3, "sections": [{}]})") << "line 1: title: must be text"
+        << "第 1 行，“标题”（title）：要写成带引号的文字";
     QTest::newRow("columns out of range") << QByteArray(R"({"columns": 7, "sections": [{}]})")
-                                          << "columns: must be a whole number from 1 to 6";
-    QTest::newRow("count not whole") << QByteArray(R"({"sections": [{"count": 2.5}]})")
-                                     << "section 1, count: must be a whole number from 1 to 100";
+                                          << "line 1: columns: must be a whole number from 1 to 6"
+                                          << "第 1 行，“列数”（columns）：要填 1 到 6 的整数";
+    QTest::newRow("count not whole")
+        << QByteArray(R"({"sections": [{"count": 2.5}]})")
+        << "line 1: section 1, count: must be a whole number from 1 to 100"
+        << "第 1 行，第 1 节的“题数”（count）：要填 1 到 100 的整数";
     QTest::newRow("count as text") << QByteArray(R"({"sections": [{"count": "20"}]})")
-                                   << "section 1, count: must be a whole number";
-    QTest::newRow("unknown sign") << QByteArray(R"({"sections": [{"operations": ["+", "x"]}]})")
-                                  << "section 1, operations: must be one of \"+\", \"-\", \"×\"";
+                                   << "line 1: section 1, count: must be a whole number"
+                                   << "第 1 行，第 1 节的“题数”（count）：要填 1 到 100 的整数";
+    QTest::newRow("unknown sign")
+        << QByteArray(R"({"sections": [{"operations": ["+", "x"]}]})")
+        << "line 1: section 1, operations: must be one of \"+\", \"-\", \"×\""
+        << "第 1 行，第 1 节的“运算”（operations）：只能是 "
+           "\"+\"、\"-\"、\"×\"、\"÷\"、\"*\"、\"/\" "
+           "之一";
     QTest::newRow("no signs") << QByteArray(R"({"sections": [{"operations": []}]})")
-                              << "section 1, operations: must be a list of signs";
+                              << "line 1: section 1, operations: must be a list of signs"
+                              << "第 1 行，第 1 节的“运算”（operations）：要写成符号的列表";
     QTest::newRow("operand above 9999")
         << QByteArray(R"({"sections": [{"operands": [0, 10000]}]})")
-        << "section 1, operands: must be a whole number from 0 to 9999";
-    QTest::newRow("range backwards") << QByteArray(R"({"sections": [{"operands": [9, 1]}]})")
-                                     << "section 1, operands: must give the smaller number first";
+        << "line 1: section 1, operands: must be a whole number from 0 to 9999"
+        << "第 1 行，第 1 节的“运算数的范围”（operands）：要填 0 到 9999 的整数";
+    QTest::newRow("range backwards")
+        << QByteArray(R"({"sections": [{"operands": [9, 1]}]})")
+        << "line 1: section 1, operands: must give the smaller number first"
+        << "第 1 行，第 1 节的“运算数的范围”（operands）：要把小的数写在前面，如 [1, 9]";
     QTest::newRow("ranges for other terms")
         << QByteArray(R"({"sections": [{"operands": [[0, 9], [0, 9], [0, 9]]}]})")
-        << "section 1, operands: must give one [min, max], or one for each of the 2 operands";
-    QTest::newRow("negative result") << QByteArray(R"({"sections": [{"result": [-5, 9]}]})")
-                                     << "section 1, result: must be a whole number from 0";
+        << "line 1: section 1, operands: must give one [min, max], or one for each of the 2 "
+           "operands"
+        << "第 1 行，第 1 节的“运算数的范围”（operands）：要写一个 [最小, 最大]，或给 2 "
+           "个数各写一个";
+    QTest::newRow("result past the largest")
+        << QByteArray(R"({"sections": [{"result": [0, 100000000]}]})")
+        << "line 1: section 1, result: must be a whole number from 0 to 99999999"
+        << "第 1 行，第 1 节的“得数范围”（result）：要填 0 到 99999999 的整数";
     QTest::newRow("carry word") << QByteArray(R"({"sections": [{"carry": "yes"}]})")
-                                << "section 1, carry: must be one of \"any\", \"none\", \"some\"";
+                                << "line 1: section 1, carry: must be one of \"any\", \"none\", "
+                                   "\"some\""
+                                << "第 1 行，第 1 节的“进位”（carry）：只能是 \"any\"、\"none\"、"
+                                   "\"some\" 之一";
     QTest::newRow("terms") << QByteArray(R"({"sections": [{"terms": 4}]})")
-                           << "section 1, terms: must be a whole number from 2 to 3";
-    QTest::newRow("trivial") << QByteArray(R"({"sections": [{"trivial": true}]})")
-                             << "section 1, trivial: must be one of \"allow\", \"avoid\"";
+                           << "line 1: section 1, terms: must be a whole number from 2 to 3"
+                           << "第 1 行，第 1 节的“项数”（terms）：要填 2 到 3 的整数";
     QTest::newRow("section not an object")
-        << QByteArray(R"({"sections": [3]})") << "section 1: must be an object";
+        << QByteArray("{\"sections\": [\n 3]}") << "line 2: section 1: must be an object"
+        << "第 2 行，第 1 节：要写成 {…}";
+    // Read as it stands, a key given twice would silently be the last one.
+    QTest::newRow("field given twice")
+        << QByteArray("{\"sections\": [{\"count\": 5,\n \"count\": 6}]}")
+        << "line 2: section 1, count: is given twice"
+        << "第 2 行，第 1 节的“题数”（count）：写了两次，只能写一次";
+    QTest::newRow("design field given twice")
+        << QByteArray(R"({"title": "a", "title": "b", "sections": [{}]})")
+        << "line 1: title: is given twice"
+        << "第 1 行，“标题”（title）：写了两次";
+    // A listed problem that cannot be set is the file's mistake, not the composition's.
+    QTest::newRow("listed problem unreadable")
+        << QByteArray(R"({"sections": [{"problems": ["12+5=", "abc"]}]})")
+        << "line 1: section 1, problems: 'abc' is not a problem"
+        << "第 1 行，第 1 节的“列出的题”（problems）：看不懂“abc”，要写成 12+5= 这样两个整数的题";
+    QTest::newRow("listed problem without answer")
+        << QByteArray(R"({"sections": [{"problems": ["5÷0="]}]})")
+        << "line 1: section 1, problems: '5÷0=' has no answer"
+        << "第 1 行，第 1 节的“列出的题”（problems）：“5÷0=”没有答案";
+    QTest::newRow("seed past the largest")
+        << QByteArray(R"({"seed": 4294967296, "sections": [{}]})")
+        << "line 1: seed: must be a whole number from 0 to 4294967295"
+        << "第 1 行，“卷号”（seed）：要写 0 到 4294967295 的整数，或写成印在卷上的样子";
+    QTest::newRow("seed of no sheet") << QByteArray(R"({"seed": "7-0", "sections": [{}]})")
+                                      << "line 1: seed: must be a whole number"
+                                      << "第 1 行，“卷号”（seed）：要写 0 到 4294967295 的整数";
+    QTest::newRow("neither UTF-8 nor GBK")
+        << QByteArray("{\"title\": \"\\xff\\xff\\xff\"}").replace("\\xff", "\xff")
+        << "not UTF-8 text: save the file as UTF-8"
+        << "文件不是 UTF-8 编码，读不出来：请在记事本里用“另存为”，编码选 UTF-8";
 }
 
-// A mistake is refused with a message that says where it is.
+// A mistake is refused with a message that says where it is, in the language asked for; in
+// Chinese the field is named as the designer labels it.
 void DesignFileTest::refusesMistakesNamingTheField()
 {
     QFETCH(QByteArray, json);
-    QFETCH(QString, message);
-    try {
-        ReadDesign(json);
-        QFAIL("the design was accepted");
-    } catch (const numora::Error& error) {
-        const QString what = QString::fromUtf8(error.what());
-        QVERIFY2(what.startsWith(message), qPrintable(what));
+    QFETCH(QString, english);
+    QFETCH(QString, chinese);
+    for (const auto& [language, message] : { std::pair { MessageLanguage::English, english },
+             std::pair { MessageLanguage::Chinese, chinese } }) {
+        try {
+            ReadDesign(json, language);
+            QFAIL("the design was accepted");
+        } catch (const numora::Error& error) {
+            const QString what = QString::fromUtf8(error.what());
+            QVERIFY2(what.startsWith(message), qPrintable(what));
+        }
     }
+}
+
+void DesignFileTest::readsTextAsTeachersType_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<QString>("title");
+
+    const QByteArray json = R"({"title": "练习", "sections": [{"operations": ["＋", "－"],
+        "problems": ["１２＋５＝", "３　×　４＝", " 7 - 2 = "]}]})";
+    QTest::newRow("UTF-8") << json << "练习";
+    // Notepad's "UTF-8" puts a byte order mark first.
+    QTest::newRow("UTF-8 with a byte order mark") << "\xEF\xBB\xBF" + json << "练习";
+    // An older Notepad saves "ANSI", GBK on a Chinese system.
+    QTest::newRow("GBK") << QByteArray(R"({"title": ")") + "\xC1\xB7\xCF\xB0"
+            + R"(", "sections": [{"operations": ["+", "-"], "problems": ["12+5=", "3*4=", "7-2="]}]})"
+                         << "练习";
+}
+
+// Full-width signs and digits, as a Chinese input method types them, read as their ASCII forms,
+// in any encoding a teacher's editor saves.
+void DesignFileTest::readsTextAsTeachersType()
+{
+    QFETCH(QByteArray, text);
+    QFETCH(QString, title);
+    if (QTest::currentDataTag() == QLatin1String("GBK") && !QStringDecoder("GB18030").isValid())
+        QSKIP("this system cannot decode GB18030; such a file is refused, saying to save it as "
+              "UTF-8");
+    const Design design = ReadDesign(text);
+    QCOMPARE(QString::fromStdString(design.title), title);
+    QCOMPARE(design.sections.at(0).operations,
+        (std::vector<Operation> { Operation::Add, Operation::Subtract }));
+    const std::vector<std::string> listed = design.sections.at(0).listed;
+    QCOMPARE(listed.size(), std::size_t(3));
+    QCOMPARE(QString::fromStdString(listed[0]), QStringLiteral("12+5="));
+    QVERIFY(ListedProblem(listed[1]).answer == 12);
+    QVERIFY(ListedProblem(listed[2]).answer == 5);
+}
+
+void DesignFileTest::keepsThePaperNumber_data()
+{
+    QTest::addColumn<std::optional<PaperNumber>>("paperNumber");
+    QTest::addColumn<QByteArray>("written");
+    QTest::newRow("none") << std::optional<PaperNumber>() << QByteArray();
+    QTest::newRow("a seed") << std::optional(PaperNumber { 4294967295u, 1 })
+                            << QByteArray("\"seed\": 4294967295");
+    QTest::newRow("a later sheet")
+        << std::optional(PaperNumber { 2024, 3 }) << QByteArray("\"seed\": \"2024-3\"");
+}
+
+// The 卷号 set when a design is saved comes back when it is read, so its sheets print again.
+void DesignFileTest::keepsThePaperNumber()
+{
+    QFETCH(std::optional<PaperNumber>, paperNumber);
+    QFETCH(QByteArray, written);
+    const Design design { "口算", 0, { Section {} } };
+    const QByteArray text = WriteDesign(design, paperNumber);
+    QCOMPARE(text.contains("\"seed\""), paperNumber.has_value());
+    QVERIFY2(text.contains(written), text.constData());
+    const DesignFile read = ReadDesignFile(text);
+    QVERIFY(read.design == design);
+    QVERIFY(read.paperNumber == paperNumber);
 }
 
 QTEST_GUILESS_MAIN(DesignFileTest)

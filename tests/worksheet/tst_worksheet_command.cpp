@@ -23,6 +23,15 @@ const QString Usage = QStringLiteral(
     "       numora --list-presets\n"
     "       numora --show-preset NAME\n");
 
+const QString ChineseUsage = QStringLiteral(
+    "用法：numora --worksheet 文件.pdf [--pages N] [--min A] [--max B] [--all-operations] "
+    "[--seed 卷号]\n"
+    "      numora --worksheet 文件.pdf --preset 名称 [--pages N] [--seed 卷号] [--no-answers]\n"
+    "      numora --worksheet 文件.pdf --design 设计.json [--pages N] [--seed 卷号] "
+    "[--no-answers]\n"
+    "      numora --list-presets\n"
+    "      numora --show-preset 名称\n");
+
 using run_numora::Run;
 using run_numora::RunNumora;
 
@@ -68,6 +77,7 @@ private slots:
             { "broken.json", "{\"title\": \n" },
             { "too-few.json", R"({"sections": [{"operands": [1, 5], "carry": "some"}]})" },
             { "too-full.json", R"({"sections": [{"kind": "vertical", "count": 40}]})" },
+            { "unreadable.json", R"({"sections": [{"problems": ["12+5=", "abc"]}]})" },
         };
         for (const auto& [name, text] : files) {
             QFile file(m_designs.filePath(QString::fromLatin1(name)));
@@ -238,8 +248,20 @@ private slots:
             << "The number of pages must be from 1 to 1000, not 'two'.\n"
             << 2;
         QTest::newRow("seed not a number") << QStringList { "--worksheet", "%1", "--seed", "1.5" }
-                                           << "The seed must be a whole number, not '1.5'.\n"
+                                           << "The seed must be a whole number from 0 to "
+                                              "4294967295, or the number printed on a sheet such "
+                                              "as 2024-3 (its sheet from 1 to 1000), not '1.5'.\n"
                                            << 2;
+        QTest::newRow("negative seed past 32 bits")
+            << QStringList { "--worksheet", "%1", "--seed", "-2147483649" }
+            << "The seed must be a whole number from 0 to 4294967295, or the number printed on a "
+               "sheet such as 2024-3 (its sheet from 1 to 1000), not '-2147483649'.\n"
+            << 2;
+        QTest::newRow("seed past the largest")
+            << QStringList { "--worksheet", "%1", "--seed", "4294967296" }
+            << "The seed must be a whole number from 0 to 4294967295, or the number printed on a "
+               "sheet such as 2024-3 (its sheet from 1 to 1000), not '4294967296'.\n"
+            << 2;
         // The settings fail as "出题" fails with them in the window, with the same message.
         QTest::newRow("minimum not an integer")
             << QStringList { "--worksheet", "%1", "--min", "abc" }
@@ -258,7 +280,13 @@ private slots:
         // A design is read whole before anything is composed or written.
         QTest::newRow("design with an unknown field")
             << QStringList { "--worksheet", "%1", "--design", "%2/unknown.json" }
-            << "%2/unknown.json: section 1, colour: is not a field of the design format\n"
+            << "%2/unknown.json: line 1: section 1, colour: is not a field of the design format\n"
+            << 2;
+        // A listed problem that cannot be set is the file's mistake, found when it is read.
+        QTest::newRow("design listing a problem it cannot read")
+            << QStringList { "--worksheet", "%1", "--design", "%2/unreadable.json" }
+            << "%2/unreadable.json: line 1: section 1, problems: 'abc' is not a problem of two "
+               "whole numbers such as 12+5=\n"
             << 2;
         QTest::newRow("design not JSON")
             << QStringList { "--worksheet", "%1", "--design", "%2/broken.json" }
@@ -366,6 +394,120 @@ private slots:
         QCOMPARE(after.readAll(), old);
         QCOMPARE(QDir(folder.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries),
             QStringList { "sheets.pdf" });
+    }
+
+    void speaksChineseUnderAChineseLocale_data()
+    {
+        QTest::addColumn<QStringList>("arguments"); // %1 stands for the file's path
+        QTest::addColumn<QString>("message"); // how standard error starts
+        QTest::addColumn<int>("exitCode");
+        QTest::newRow("unknown option") << QStringList { "--worksheet", "%1", "--colour" }
+                                        << "没有“colour”这个选项。\n" + ChineseUsage << 2;
+        QTest::newRow("missing value") << QStringList { "--worksheet", "%1", "--pages" }
+                                       << "“--pages”后面少了值。\n" + ChineseUsage << 2;
+        QTest::newRow("option as the file")
+            << QStringList { "--worksheet", "--all-operations" }
+            << "“--worksheet”后面少了值：“--all-operations”是一个选项。\n" + ChineseUsage << 2;
+        QTest::newRow("argument after the options") << QStringList { "--worksheet", "%1", "3" }
+                                                    << "多了一个参数“3”。\n" + ChineseUsage << 2;
+        QTest::newRow("no file") << QStringList { "--pages", "2" }
+                                 << "没有给文件：请用 --worksheet 文件.pdf。\n" + ChineseUsage << 2;
+        QTest::newRow("too many pages") << QStringList { "--worksheet", "%1", "--pages", "1001" }
+                                        << "张数要在 1 到 1000 之间，“1001”不行。\n"
+                                        << 2;
+        QTest::newRow("seed not a number")
+            << QStringList { "--worksheet", "%1", "--seed", "1.5" }
+            << "卷号“1.5”不对：要写成 2024 或 2024-3 这样，前一个数从 0 到 4294967295，后一个数"
+               "（第几张）从 1 到 1000\n"
+            << 2;
+        QTest::newRow("minimum not an integer") << QStringList { "--worksheet", "%1", "--min",
+            "abc" } << "“abc”不是整数。\n" << 1;
+        QTest::newRow("minimum one above maximum")
+            << QStringList { "--worksheet", "%1", "--min", "31" }
+            << "出不了题：最小的运算数比最大的还大（除以零）。\n"
+            << 1;
+        QTest::newRow("design with an unknown field")
+            << QStringList { "--worksheet", "%1", "--design", "%2/unknown.json" }
+            << "设计文件“%2/unknown.json”有误：第 1 行，第 1 节的“colour”：设计文件没有这个字段"
+            << 2;
+        QTest::newRow("design not JSON")
+            << QStringList { "--worksheet", "%1", "--design", "%2/broken.json" }
+            << "设计文件“%2/broken.json”有误：不是 JSON 格式：第 2 行第 1 列：" << 2;
+        QTest::newRow("design listing a problem it cannot read")
+            << QStringList { "--worksheet", "%1", "--design", "%2/unreadable.json" }
+            << "设计文件“%2/unreadable.json”有误：第 1 行，第 1 节的“列出的题”（problems）：看不懂"
+               "“abc”，要写成 12+5= 这样两个整数的题\n"
+            << 2;
+        QTest::newRow("design file missing")
+            << QStringList { "--worksheet", "%1", "--design", "%2/missing.json" }
+            << "无法读取设计文件“%2/missing.json”：" << 2;
+        QTest::newRow("no such preset") << QStringList { "--worksheet", "%1", "--preset", "三年级" }
+                                        << "没有叫“三年级”的预设，预设有：" << 2;
+        QTest::newRow("preset and design")
+            << QStringList { "--worksheet", "%1", "--preset", "表内乘法", "--design",
+                   "%2/unknown.json" }
+            << "--preset 和 --design 只能给一个。\n" + ChineseUsage << 2;
+        QTest::newRow("design allowing too few problems")
+            << QStringList { "--worksheet", "%1", "--design", "%2/too-few.json" }
+            << "第 1 节只有 1 道不同的题，少于每张要的 20 道。\n"
+            << 1;
+        QTest::newRow("design too full for a page")
+            << QStringList { "--worksheet", "%1", "--design", "%2/too-full.json" }
+            << "第 1 节：一页 A4 纸最多放得下 30 道，这一节要 40 道。\n"
+            << 1;
+        QTest::newRow("folder that does not exist")
+            << QStringList { "--worksheet", "%1/missing/sheets.pdf" }
+            << "无法写入“%1/missing/sheets.pdf”：" << 1;
+    }
+
+    // Under a Chinese locale every message is in Chinese, and, as under any other, a mistake
+    // writes no file.
+    void speaksChineseUnderAChineseLocale()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, message);
+        QFETCH(int, exitCode);
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("sheets.pdf"));
+        for (QString& argument : arguments)
+            argument.replace(QStringLiteral("%1"), path)
+                .replace(QStringLiteral("%2"), m_designs.path());
+        message.replace(QStringLiteral("%1"), path).replace(QStringLiteral("%2"), m_designs.path());
+
+        const Run run = RunNumora(arguments, folder.path(), QStringLiteral("zh_CN.UTF-8"));
+        QVERIFY2(run.error.startsWith(message), qPrintable(run.error));
+        QCOMPARE(run.out, QString());
+        QCOMPARE(run.exitCode, exitCode);
+        QCOMPARE(
+            QDir(folder.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList());
+    }
+
+    void choosesTheLanguageFromTheLocale_data()
+    {
+        QTest::addColumn<QStringList>("environment"); // for env(1): -u NAME, or NAME=value
+        QTest::addColumn<QString>("start");
+        const QStringList none { "-u", "LC_ALL", "-u", "LC_MESSAGES", "-u", "LANG" };
+        QTest::newRow("LANG Chinese")
+            << none + QStringList { "LANG=zh_CN.UTF-8" } << ChineseUsage + "\n不带选项时";
+        QTest::newRow("LC_MESSAGES Chinese")
+            << none + QStringList { "LANG=C", "LC_MESSAGES=zh_CN.UTF-8" } << ChineseUsage;
+        QTest::newRow("LC_ALL over LANG")
+            << none + QStringList { "LANG=zh_CN.UTF-8", "LC_ALL=C" } << Usage;
+        QTest::newRow("Taiwan's Chinese")
+            << none + QStringList { "LANG=zh_TW.UTF-8" } << ChineseUsage;
+        QTest::newRow("no locale") << none << Usage + "\nWithout options";
+        QTest::newRow("German") << none + QStringList { "LANG=de_DE.UTF-8" } << Usage;
+    }
+
+    // The help follows the locale's language: Chinese for any zh_*, English otherwise.
+    void choosesTheLanguageFromTheLocale()
+    {
+        QFETCH(QStringList, environment);
+        QFETCH(QString, start);
+        const Run run
+            = RunNumora({ "--help" }, QString(), QString(), QStringList { "env" } + environment);
+        QCOMPARE(run.exitCode, 0);
+        QVERIFY2(run.out.startsWith(start), qPrintable(run.out));
     }
 
     void acceptsCommandLines_data()

@@ -1,0 +1,66 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "designer/section_check.h"
+
+#include "core/error.h"
+#include "core/worksheet_limits.h"
+#include "core/worksheet_problem.h"
+#include "worksheet/typed_text.h"
+
+#include <QString>
+
+#include <string_view>
+
+namespace {
+
+namespace limits = numora::worksheet::limits;
+
+[[noreturn]] void Refuse(const QString& message)
+{
+    throw numora::Error(message.toStdString());
+}
+
+void CheckListed(std::string& listed)
+{
+    const QString written = QString::fromStdString(listed);
+    // Spaces between the numbers and signs are how people type them, not part of the problem.
+    const QString text = HalfWidth(written).simplified().remove(u' ');
+    try {
+        numora::worksheet::ListedProblem(text.toStdString());
+    } catch (const numora::Error& mistake) {
+        if (std::string_view(mistake.what()).find("has no answer") != std::string_view::npos)
+            Refuse(QStringLiteral("列出的题：“%1”没有答案（除数不能是 0）").arg(written));
+        Refuse(QStringLiteral("列出的题：看不懂“%1”，要写成 12+5= 这样两个整数的题").arg(written));
+    }
+    listed = text.toStdString();
+}
+
+} // namespace
+
+numora::worksheet::Section CheckedSection(numora::worksheet::Section section)
+{
+    if (!section.listed.empty()) {
+        // The section's other boxes are not used: only its problems matter.
+        for (std::string& listed : section.listed)
+            CheckListed(listed);
+        return section;
+    }
+    if (section.operations.empty())
+        Refuse(QStringLiteral("运算：至少选一种"));
+    if (section.operands.size() != 1 && section.operands.size() != std::size_t(section.terms))
+        Refuse(QStringLiteral("运算数：写了 %1 个范围，%2只能写一个，或每个数一个（%3 个）")
+                   .arg(section.operands.size())
+                   .arg(section.terms == 3 ? QStringLiteral("“三个数（连算）”")
+                                           : QStringLiteral("“两个数”"))
+                   .arg(section.terms));
+    for (const numora::worksheet::Range& range : section.operands) {
+        if (range.max > limits::LargestOperand)
+            Refuse(QStringLiteral("运算数：每个数要在 0 到 %1 之间，%2 太大了")
+                       .arg(limits::LargestOperand)
+                       .arg(range.max));
+    }
+    if (section.result.max > limits::LargestResult)
+        Refuse(QStringLiteral("得数：要在 0 到 %1 之间，%2 太大了")
+                   .arg(limits::LargestResult)
+                   .arg(section.result.max));
+    return section;
+}
