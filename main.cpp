@@ -63,7 +63,8 @@ int main(int argc, char* argv[])
         return *form2;
     };
     form1.setGameStarter([&gameWindow] { gameWindow().startGame(); });
-    // The teacher's window is made only when first opened: the start does not pay for it.
+    // The teacher's window is made only when first opened: the start does not pay for it. It is a
+    // window of its own that first opens beside the main window.
     SystemPrintDialogs printDialogs;
     SystemDesignFileDialogs designFileDialogs;
     std::unique_ptr<WorksheetDesigner> designer;
@@ -76,10 +77,10 @@ int main(int argc, char* argv[])
     };
     form1.setDesignerOpener([&designerWindow] { designerWindow().open(); });
     form1.setMistakesOpener([&designerWindow](const std::vector<std::string>& wrongProblems) {
-        const auto design = MistakesDesign(wrongProblems);
-        designerWindow().setDesign(design);
-        designerWindow().open();
+        designerWindow().openNewDesign(MistakesDesign(wrongProblems));
     });
+    // The teacher's unsaved design is asked about before the program ends.
+    form1.setCloseGuard([&designer] { return !designer || designer->maybeSave(); });
     // The window system takes the icon as well once the window is on the screen.
     // Qt's own texts in Chinese as well: no dialog or menu of Qt's can open before.
     new AfterFirstPaint(&form1, [&gameWindow] {
