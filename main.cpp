@@ -22,6 +22,7 @@
 #include <QRandomGenerator>
 
 #include <memory>
+#include <optional>
 
 int main(int argc, char* argv[])
 {
@@ -76,8 +77,19 @@ int main(int argc, char* argv[])
         return *designer;
     };
     form1.setDesignerOpener([&designerWindow] { designerWindow().open(); });
-    form1.setMistakesOpener([&designerWindow](const std::vector<std::string>& wrongProblems) {
-        designerWindow().openNewDesign(MistakesDesign(wrongProblems));
+    form1.setMistakesOpener([&form1, &designerWindow](
+                                const std::vector<std::string>& wrongProblems) {
+        // The new problems come from the range the pupil's sheet was set with.
+        std::optional<numora::worksheet::Range> sheetRange;
+        try {
+            sheetRange
+                = numora::worksheet::Range { numora::StrToInt(form1.text(numora::Setting::Minimum)),
+                      numora::StrToInt(form1.text(numora::Setting::Maximum)) };
+        } catch (const numora::Error&) {
+            // A box changed since to no number: the mistakes' own operands give the range.
+        }
+        designerWindow().openNewDesign(
+            MistakesDesign(wrongProblems, sheetRange, QRandomGenerator::system()->generate64()));
     });
     // The teacher's unsaved design is asked about before the program ends.
     form1.setCloseGuard([&designer] { return !designer || designer->maybeSave(); });
