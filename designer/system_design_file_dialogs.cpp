@@ -33,7 +33,6 @@ DesignFileDialogs::UnsavedAnswer SystemDesignFileDialogs::askToSaveEdits(QWidget
     QMessageBox box(QMessageBox::Warning, QStringLiteral("练习卷"),
         QStringLiteral("练习卷的设计改过了，还没有保存。要保存吗？"),
         QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, parent);
-    box.setInformativeText(QStringLiteral("不保存，改过的地方就没有了。"));
     box.button(QMessageBox::Save)->setText(QStringLiteral("保存(&S)…"));
     box.button(QMessageBox::Discard)->setText(QStringLiteral("不保存(&N)"));
     box.button(QMessageBox::Cancel)->setText(QStringLiteral("取消"));
