@@ -74,6 +74,14 @@ xdotool windowactivate --sync "$designer" 2>/dev/null || xdotool windowactivate 
 xdotool windowfocus --sync "$designer"
 sleep 0.5
 
+# Esc in the open preset list closes the list only.
+xdotool key --clearmodifiers alt+Down
+sleep 0.5
+xdotool key --clearmodifiers Escape
+sleep 0.5
+xwininfo -id "$designer" | grep -q IsViewable || fail "Esc in the open preset list closed the designer"
+step "Esc in the open list closed only the list"
+
 # The keyboard starts at the preset list: Down browses to the next preset, Enter chooses it;
 # then the title.
 xdotool key --clearmodifiers Down Return
