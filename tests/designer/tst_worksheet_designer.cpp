@@ -446,7 +446,8 @@ private slots:
         const int chosen = box->currentIndex();
         box->showPopup();
         QTRY_VERIFY(QApplication::activePopupWidget() != nullptr);
-        QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Escape);
+        // As the window system delivers it: to the list's window, which has the keyboard.
+        QTest::keyClick(QApplication::activePopupWidget()->windowHandle(), Qt::Key_Escape);
         QTRY_VERIFY(QApplication::activePopupWidget() == nullptr);
         QVERIFY(m_designer->isVisible());
         QCOMPARE(box->currentIndex(), chosen);
