@@ -22,6 +22,7 @@
 #include <QRandomGenerator>
 
 #include <memory>
+#include <optional>
 
 int main(int argc, char* argv[])
 {
@@ -63,7 +64,8 @@ int main(int argc, char* argv[])
         return *form2;
     };
     form1.setGameStarter([&gameWindow] { gameWindow().startGame(); });
-    // The teacher's window is made only when first opened: the start does not pay for it.
+    // The teacher's window is made only when first opened: the start does not pay for it. It is a
+    // window of its own that first opens beside the main window.
     SystemPrintDialogs printDialogs;
     SystemDesignFileDialogs designFileDialogs;
     std::unique_ptr<WorksheetDesigner> designer;
@@ -75,11 +77,22 @@ int main(int argc, char* argv[])
         return *designer;
     };
     form1.setDesignerOpener([&designerWindow] { designerWindow().open(); });
-    form1.setMistakesOpener([&designerWindow](const std::vector<std::string>& wrongProblems) {
-        const auto design = MistakesDesign(wrongProblems);
-        designerWindow().setDesign(design);
-        designerWindow().open();
+    form1.setMistakesOpener([&form1, &designerWindow](
+                                const std::vector<std::string>& wrongProblems) {
+        // The new problems come from the range the pupil's sheet was set with.
+        std::optional<numora::worksheet::Range> sheetRange;
+        try {
+            sheetRange
+                = numora::worksheet::Range { numora::StrToInt(form1.text(numora::Setting::Minimum)),
+                      numora::StrToInt(form1.text(numora::Setting::Maximum)) };
+        } catch (const numora::Error&) {
+            // A box changed since to no number: the mistakes' own operands give the range.
+        }
+        designerWindow().openNewDesign(
+            MistakesDesign(wrongProblems, sheetRange, QRandomGenerator::system()->generate64()));
     });
+    // The teacher's unsaved design is asked about before the program ends.
+    form1.setCloseGuard([&designer] { return !designer || designer->maybeSave(); });
     // The window system takes the icon as well once the window is on the screen.
     // Qt's own texts in Chinese as well: no dialog or menu of Qt's can open before.
     new AfterFirstPaint(&form1, [&gameWindow] {

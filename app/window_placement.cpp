@@ -7,6 +7,8 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <algorithm>
+
 namespace {
 
 // Waits for the first geometry change that reveals the frame, then centres once and goes away.
@@ -52,6 +54,24 @@ private:
 QPoint CentredTopLeft(const QSize& screen, const QSize& outer)
 {
     return { (screen.width() - outer.width()) / 2, (screen.height() - outer.height()) / 2 };
+}
+
+QPoint TopLeftBeside(const QRect& free, const QRect& other, const QSize& outer)
+{
+    const int roomRight = free.right() - other.right();
+    const int roomLeft = other.left() - free.left();
+    int x = 0;
+    if (roomRight >= outer.width())
+        x = other.right() + 1;
+    else if (roomLeft >= outer.width())
+        x = other.left() - outer.width();
+    else if (roomRight >= roomLeft)
+        x = free.right() + 1 - outer.width();
+    else
+        x = free.left();
+    x = std::max(free.left(), std::min(x, free.right() + 1 - outer.width()));
+    const int y = std::max(free.top(), std::min(other.top(), free.bottom() + 1 - outer.height()));
+    return { x, y };
 }
 
 void CentreOnPrimaryScreen(QWidget* window)

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QPoint>
+#include <QRect>
 #include <QSize>
 
 class QWidget;
@@ -19,3 +20,9 @@ void CentreOnPrimaryScreen(QWidget* window);
 /// first show: when the frame becomes known within a moment, `window` is centred again by its
 /// real outer size. Later moves are the user's and are left alone.
 void RecentreWhenFrameKnown(QWidget* window);
+
+/// Top-left corner of a window of outer size `outer` beside another window whose outer frame is
+/// `other`, within the screen's free area `free`: to its right, else to its left, where the
+/// window fits whole; otherwise against the edge of `free` on the side with more room, covering
+/// as little of `other` as it can. Top edges aligned where the height allows.
+QPoint TopLeftBeside(const QRect& free, const QRect& other, const QSize& outer);

@@ -17,7 +17,7 @@ QString Write(const std::vector<numora::worksheet::Range>& ranges)
     return parts.join(QStringLiteral(", "));
 }
 
-std::vector<numora::worksheet::Range> Read(const QString& text)
+std::vector<numora::worksheet::Range> Read(const QString& text, std::int32_t largest)
 {
     static const QRegularExpression range(
         QStringLiteral(R"(^\s*(\d{1,9})\s*(?:[-~～至]\s*(\d{1,9})\s*)?$)"));
@@ -38,6 +38,11 @@ std::vector<numora::worksheet::Range> Read(const QString& text)
                                     .arg(part.trimmed())
                                     .arg(max)
                                     .arg(min)
+                                    .toStdString());
+        if (max > largest)
+            throw numora::Error(QStringLiteral("范围“%1”太大，最大只能到 %2")
+                                    .arg(part.trimmed())
+                                    .arg(largest)
                                     .toStdString());
         ranges.push_back({ min, max });
     }

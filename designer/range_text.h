@@ -5,6 +5,7 @@
 
 #include <QString>
 
+#include <cstdint>
 #include <vector>
 
 // Ranges as the teacher types them in the designer: "1-9", or one per operand, "2-89, 2-9".
@@ -15,8 +16,8 @@ QString Write(const std::vector<numora::worksheet::Range>& ranges);
 
 /// Reads "min-max" ranges separated by commas; "~", "～" and "至" also join min and max, and a
 /// single number is a range of one; full-width digits and signs read as ASCII. Throws
-/// numora::Error, in words the teacher understands, when the text is not such a list or a range
-/// puts its larger number first.
-std::vector<numora::worksheet::Range> Read(const QString& text);
+/// numora::Error, in words the teacher understands, when the text is not such a list, a range
+/// puts its larger number first or goes past `largest`.
+std::vector<numora::worksheet::Range> Read(const QString& text, std::int32_t largest);
 
 } // namespace range_text

@@ -2,8 +2,10 @@
 #include "designer/section_editor.h"
 
 #include "core/error.h"
+#include "core/worksheet_limits.h"
 #include "designer/range_text.h"
 #include "designer/typed_spin_box.h"
+#include "designer/wheel_needs_focus.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -11,11 +13,14 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSpinBox>
 
 #include <algorithm>
+#include <initializer_list>
+#include <utility>
 
 namespace {
 
@@ -23,6 +28,11 @@ using numora::worksheet::ColumnRule;
 using numora::worksheet::Operation;
 using numora::worksheet::ProblemKind;
 using numora::worksheet::RemainderRule;
+namespace limits = numora::worksheet::limits;
+
+// The frame of a refused section, in the red of the window's warning.
+const QColor RefusedFrame(0xb0, 0, 0);
+constexpr int RefusedFrameWidth = 3;
 
 struct OperationBox
 {
@@ -38,25 +48,28 @@ constexpr std::array<OperationBox, 4> OperationBoxes { {
     { Operation::Divide, "÷", "运算：除" },
 } };
 
-// The combo boxes list their choices in the order of the enumerations, so an item's index is its
-// value.
-QComboBox* Choices(QWidget* parent, const QString& name, const QStringList& items)
+// A combo box's choices carry their values; the order shown is the teacher's, not the enum's.
+template <typename Enum>
+QComboBox* Choices(
+    QWidget* parent, const QString& name, std::initializer_list<std::pair<QString, Enum>> items)
 {
     auto* box = new QComboBox(parent);
-    box->addItems(items);
+    for (const auto& [text, value] : items)
+        box->addItem(text, QVariant::fromValue(value));
     box->setAccessibleName(name);
     box->setToolTip(name);
+    WheelNeedsFocus::apply(box);
     return box;
 }
 
 template <typename Enum> Enum Chosen(const QComboBox* box)
 {
-    return static_cast<Enum>(box->currentIndex());
+    return box->currentData().value<Enum>();
 }
 
 template <typename Enum> void Choose(QComboBox* box, Enum value)
 {
-    box->setCurrentIndex(static_cast<int>(value));
+    box->setCurrentIndex(box->findData(QVariant::fromValue(value)));
 }
 
 QSpinBox* Number(QWidget* parent, const QString& name, int min, int max)
@@ -65,6 +78,7 @@ QSpinBox* Number(QWidget* parent, const QString& name, int min, int max)
     box->setRange(min, max);
     box->setAccessibleName(name);
     box->setToolTip(name);
+    WheelNeedsFocus::apply(box);
     return box;
 }
 
@@ -101,9 +115,11 @@ SectionEditor::SectionEditor(QWidget* parent)
     m_title = new QLabel(this);
     m_heading = Text(this, QStringLiteral("小标题"));
     m_heading->setPlaceholderText(QStringLiteral("小标题，如“一、口算”"));
-    m_kind = Choices(this, QStringLiteral("题型"),
-        { QStringLiteral("口算"), QStringLiteral("填空"), QStringLiteral("竖式") });
-    m_count = Number(this, QStringLiteral("题数"), 1, 100);
+    m_kind = Choices<ProblemKind>(this, QStringLiteral("题型"),
+        { { QStringLiteral("口算"), ProblemKind::Result },
+            { QStringLiteral("填空"), ProblemKind::Blank },
+            { QStringLiteral("竖式"), ProblemKind::Vertical } });
+    m_count = Number(this, QStringLiteral("题数"), limits::SmallestCount, limits::LargestCount);
     m_moveUp = Button(this, QStringLiteral("上移"), QStringLiteral("上移这一节"));
     m_moveDown = Button(this, QStringLiteral("下移"), QStringLiteral("下移这一节"));
     m_remove = Button(this, QStringLiteral("删除"), QStringLiteral("删除这一节"));
@@ -116,18 +132,24 @@ SectionEditor::SectionEditor(QWidget* parent)
         m_operations[i]->setToolTip(QString::fromUtf8(OperationBoxes[i].name));
         operations->addWidget(m_operations[i]);
     }
-    m_terms = Choices(this, QStringLiteral("项数"),
-        { QStringLiteral("两个数"), QStringLiteral("三个数（连算）") });
+    m_terms = Choices<int>(this, QStringLiteral("项数"),
+        { { QStringLiteral("两个数"), 2 }, { QStringLiteral("三个数（连算）"), 3 } });
     m_operands = Text(this, QStringLiteral("运算数的范围"));
     m_operands->setPlaceholderText(QStringLiteral("1-9，或每个数一个：2-89, 2-9"));
-    m_step = Number(this, QStringLiteral("都是几的倍数"), 1, 9999);
+    m_step = Number(this, QStringLiteral("都是几的倍数"), 1, limits::LargestOperand);
     m_result = Text(this, QStringLiteral("得数范围"));
-    m_carry = Choices(this, QStringLiteral("进位"),
-        { QStringLiteral("进位不限"), QStringLiteral("不进位"), QStringLiteral("要进位") });
-    m_borrow = Choices(this, QStringLiteral("退位"),
-        { QStringLiteral("退位不限"), QStringLiteral("不退位"), QStringLiteral("要退位") });
-    m_remainder = Choices(this, QStringLiteral("余数"),
-        { QStringLiteral("整除"), QStringLiteral("有余数"), QStringLiteral("余数不限") });
+    m_carry = Choices<ColumnRule>(this, QStringLiteral("进位"),
+        { { QStringLiteral("进位不限"), ColumnRule::Any },
+            { QStringLiteral("不进位"), ColumnRule::None },
+            { QStringLiteral("要进位"), ColumnRule::Some } });
+    m_borrow = Choices<ColumnRule>(this, QStringLiteral("退位"),
+        { { QStringLiteral("退位不限"), ColumnRule::Any },
+            { QStringLiteral("不退位"), ColumnRule::None },
+            { QStringLiteral("要退位"), ColumnRule::Some } });
+    m_remainder = Choices<RemainderRule>(this, QStringLiteral("余数"),
+        { { QStringLiteral("整除"), RemainderRule::None },
+            { QStringLiteral("有余数"), RemainderRule::Some },
+            { QStringLiteral("余数不限"), RemainderRule::Any } });
     m_avoidTrivial = new QCheckBox(QStringLiteral("避开 +0、×1 等"), this);
     m_avoidTrivial->setAccessibleName(QStringLiteral("避开简单题"));
     m_avoidTrivial->setToolTip(QStringLiteral("不出 +0、-0、×0、×1、÷1 和 a-a"));
@@ -204,7 +226,7 @@ void SectionEditor::setSection(const numora::worksheet::Section& section)
         m_operations[i]->setChecked(
             std::ranges::find(section.operations, OperationBoxes[i].operation)
             != section.operations.end());
-    m_terms->setCurrentIndex(section.terms == 3 ? 1 : 0);
+    Choose(m_terms, section.terms == 3 ? 3 : 2);
     m_operands->setText(range_text::Write(section.operands));
     m_step->setValue(section.step);
     m_result->setText(range_text::Write({ section.result }));
@@ -230,15 +252,15 @@ numora::worksheet::Section SectionEditor::section() const
         if (m_operations[i]->isChecked())
             section.operations.push_back(OperationBoxes[i].operation);
     }
-    section.terms = m_terms->currentIndex() == 1 ? 3 : 2;
+    section.terms = Chosen<int>(m_terms);
     try {
-        section.operands = range_text::Read(m_operands->text());
+        section.operands = range_text::Read(m_operands->text(), limits::LargestOperand);
     } catch (const numora::Error& mistake) {
         throw numora::Error(std::string("运算数：") + mistake.what());
     }
     section.step = m_step->value();
     try {
-        const auto result = range_text::Read(m_result->text());
+        const auto result = range_text::Read(m_result->text(), limits::LargestResult);
         if (result.size() != 1)
             throw numora::Error("只写一个范围，如 0-20");
         section.result = result.front();
@@ -263,6 +285,26 @@ QList<QWidget*> SectionEditor::focusOrder() const
     order << m_terms << m_count << m_operands << m_step << m_result << m_carry << m_borrow
           << m_remainder << m_avoidTrivial << m_moveUp << m_moveDown << m_remove << m_listed;
     return order;
+}
+
+void SectionEditor::setRefused(bool refused)
+{
+    if (refused == m_refused)
+        return;
+    m_refused = refused;
+    setAccessibleDescription(refused ? QStringLiteral("这一节有问题") : QString());
+    update();
+}
+
+void SectionEditor::paintEvent(QPaintEvent* event)
+{
+    QFrame::paintEvent(event);
+    if (!m_refused)
+        return;
+    QPainter painter(this);
+    painter.setPen(QPen(RefusedFrame, RefusedFrameWidth));
+    const int inset = RefusedFrameWidth / 2;
+    painter.drawRect(rect().adjusted(inset, inset, -inset - 1, -inset - 1));
 }
 
 void SectionEditor::enableRules()

@@ -34,6 +34,10 @@ public:
     /// The controls in reading order, for the window's Tab order.
     QList<QWidget*> focusOrder() const;
 
+    /// Marks the section as the one the design cannot be composed for: its frame drawn in red.
+    void setRefused(bool refused);
+    bool isRefused() const { return m_refused; }
+
 signals:
     /// The teacher changed a field.
     void changed();
@@ -41,11 +45,15 @@ signals:
     void moveUpRequested();
     void moveDownRequested();
 
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
 private:
     void notifyChange();
     void enableRules();
 
     bool m_filling = false;
+    bool m_refused = false;
     QLabel* m_title = nullptr;
     QLineEdit* m_heading = nullptr;
     QComboBox* m_kind = nullptr;

@@ -2,6 +2,8 @@
 #include "designer/system_design_file_dialogs.h"
 
 #include <QFileDialog>
+#include <QMessageBox>
+#include <QPushButton>
 
 namespace {
 
@@ -24,4 +26,24 @@ QString SystemDesignFileDialogs::chooseDesignSavePath(QWidget* parent)
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setDefaultSuffix(QStringLiteral("json"));
     return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles().value(0) : QString();
+}
+
+DesignFileDialogs::UnsavedAnswer SystemDesignFileDialogs::askToSaveEdits(QWidget* parent)
+{
+    QMessageBox box(QMessageBox::Warning, QStringLiteral("练习卷"),
+        QStringLiteral("练习卷的设计改过了，还没有保存。要保存吗？"),
+        QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, parent);
+    box.button(QMessageBox::Save)->setText(QStringLiteral("保存(&S)…"));
+    box.button(QMessageBox::Discard)->setText(QStringLiteral("不保存(&N)"));
+    box.button(QMessageBox::Cancel)->setText(QStringLiteral("取消"));
+    box.setDefaultButton(QMessageBox::Save);
+    box.setEscapeButton(QMessageBox::Cancel);
+    switch (box.exec()) {
+    case QMessageBox::Save:
+        return UnsavedAnswer::Save;
+    case QMessageBox::Discard:
+        return UnsavedAnswer::Discard;
+    default:
+        return UnsavedAnswer::Cancel;
+    }
 }

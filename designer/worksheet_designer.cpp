@@ -3,8 +3,8 @@
 
 #include "app/dialogs.h"
 #include "app/handler_guard.h"
-#include "app/owned_window.h"
 #include "app/window_font.h"
+#include "app/window_placement.h"
 #include "core/error.h"
 #include "core/worksheet_engine.h"
 #include "core/worksheet_limits.h"
@@ -15,6 +15,7 @@
 #include "designer/section_check.h"
 #include "designer/section_editor.h"
 #include "designer/typed_spin_box.h"
+#include "designer/wheel_needs_focus.h"
 #include "worksheet/design_command.h"
 #include "worksheet/design_file.h"
 #include "worksheet/design_pages.h"
@@ -24,16 +25,21 @@
 #include "worksheet/worksheet_page.h"
 #include "worksheet/worksheet_presets.h"
 
+#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDir>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QSaveFile>
+#include <QScreen>
 #include <QScrollArea>
 #include <QShortcut>
 #include <QSpinBox>
@@ -49,6 +55,12 @@ namespace {
 // this time, and typing never waits for it.
 constexpr int PreviewDelayMilliseconds = 120;
 constexpr int OwnDesign = 0; // the preset list's first entry: no preset
+namespace limits = numora::worksheet::limits;
+// 份数 takes more digits than it allows, so that a number past the limit is refused with a word
+// rather than cut short as it is typed.
+constexpr int SheetsTypable = 99999;
+// The window's inside, and as much of it as the screen's free area leaves.
+constexpr QSize DesignerSize { 1280, 680 };
 
 QPushButton* Button(QWidget* parent, const QString& text, const char* objectName)
 {
@@ -80,15 +92,16 @@ QLabel* Caption(QWidget* parent, const QString& text, QWidget* buddy)
 // typed back.
 std::uint64_t DrawnSeed(const std::function<std::uint64_t()>& draw)
 {
-    return draw() % (numora::worksheet::limits::LargestSeed + 1);
+    return draw() % (limits::LargestSeed + 1);
 }
 
 } // namespace
 
-WorksheetDesigner::WorksheetDesigner(QWidget* owner, Dialogs& dialogs, PrintDialogs& printDialogs,
-    DesignFileDialogs& fileDialogs, std::function<std::uint64_t()> drawSeed,
-    std::string decimalSeparator)
-    : QWidget(owner, OwnedWindowFlags())
+WorksheetDesigner::WorksheetDesigner(QWidget* mainWindow, Dialogs& dialogs,
+    PrintDialogs& printDialogs, DesignFileDialogs& fileDialogs,
+    std::function<std::uint64_t()> drawSeed, std::string decimalSeparator)
+    : QWidget(nullptr, Qt::Window)
+    , m_mainWindow(mainWindow)
     , m_dialogs(dialogs)
     , m_printDialogs(printDialogs)
     , m_fileDialogs(fileDialogs)
@@ -97,7 +110,8 @@ WorksheetDesigner::WorksheetDesigner(QWidget* owner, Dialogs& dialogs, PrintDial
     , m_decimalSeparator(std::move(decimalSeparator))
 {
     setObjectName(QStringLiteral("WorksheetDesigner"));
-    setWindowTitle(QStringLiteral("练习卷"));
+    // "*" after the title while the design has edits not saved.
+    setWindowTitle(QStringLiteral("练习卷[*]"));
     // Its texts' characters are in the second carried font, registered with the first window
     // that needs it.
     setFont(WithCarriedFonts(font()));
@@ -105,21 +119,19 @@ WorksheetDesigner::WorksheetDesigner(QWidget* owner, Dialogs& dialogs, PrintDial
     m_previewTimer.setInterval(PreviewDelayMilliseconds);
     connect(&m_previewTimer, &QTimer::timeout, this, &WorksheetDesigner::updatePreview);
     createControls();
-    auto* close = new QShortcut(QKeySequence(Qt::Key_Escape), this);
-    connect(close, &QShortcut::activated, this, &QWidget::close);
     // The buttons' usual keys; Enter alone does none of these. Ctrl+E moves to the end of a box.
-    const std::array<std::pair<QKeySequence, void (WorksheetDesigner::*)()>, 4> keys { {
+    const std::array<std::pair<QKeySequence, void (WorksheetDesigner::*)()>, 3> keys { {
         { QKeySequence::Print, &WorksheetDesigner::print },
         { QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_E), &WorksheetDesigner::exportPdf },
         { QKeySequence::Open, &WorksheetDesigner::openDesignFile },
-        { QKeySequence::Save, &WorksheetDesigner::saveDesignFile },
     } };
     for (const auto& [sequence, action] : keys)
         connect(new QShortcut(sequence, this), &QShortcut::activated, this, action);
+    connect(new QShortcut(QKeySequence::Save, this), &QShortcut::activated, this,
+        [this] { saveDesignFile(); });
     // A design to start from: the first preset.
     choosePreset(numora::worksheet::Presets().front().name);
-    // Fits a 1366x768 screen with its task bar and the window's frame.
-    resize(1280, 680);
+    resize(DesignerSize);
 }
 
 WorksheetDesigner::~WorksheetDesigner() = default;
@@ -127,6 +139,9 @@ WorksheetDesigner::~WorksheetDesigner() = default;
 void WorksheetDesigner::createControls()
 {
     m_presets = Named(new QComboBox(this), "presets", QStringLiteral("预设"));
+    WheelNeedsFocus::apply(m_presets);
+    // Arrow keys and the wheel only browse the list; Enter or a click chooses.
+    m_presets->installEventFilter(this);
     m_presets->addItem(QStringLiteral("（自己的设计）"));
     for (const auto& preset : numora::worksheet::Presets()) {
         m_presets->addItem(preset.name);
@@ -134,12 +149,14 @@ void WorksheetDesigner::createControls()
     }
     m_title = Named(new QLineEdit(this), "title", QStringLiteral("标题"));
     m_sheets = Named(new TypedSpinBox(this), "sheets", QStringLiteral("份数"));
-    // A number past the largest can be typed, to be refused in words rather than cut short.
-    m_sheets->setRange(1, 10 * numora::worksheet::limits::LargestSheets - 1);
+    m_sheets->setRange(1, SheetsTypable);
+    m_sheets->setToolTip(QStringLiteral("1 到 %1").arg(limits::LargestSheets));
+    WheelNeedsFocus::apply(m_sheets);
     m_columns = Named(new QComboBox(this), "columns", QStringLiteral("列数"));
-    m_columns->addItem(QStringLiteral("自动"));
-    for (int columns = 1; columns <= 6; ++columns)
-        m_columns->addItem(QString::number(columns));
+    m_columns->addItem(QStringLiteral("自动"), 0);
+    for (int columns = 1; columns <= limits::LargestColumns; ++columns)
+        m_columns->addItem(QString::number(columns), columns);
+    WheelNeedsFocus::apply(m_columns);
     m_answers
         = Named(new QCheckBox(QStringLiteral("答案页"), this), "answers", QStringLiteral("答案页"));
     m_answers->setChecked(true);
@@ -170,7 +187,7 @@ void WorksheetDesigner::createControls()
     m_sectionList->setContentsMargins(0, 0, 0, 0);
     m_sectionList->setSpacing(4);
     m_sectionList->addStretch();
-    auto* scroll = new QScrollArea(this);
+    auto* scroll = m_sectionScroll = new QScrollArea(this);
     scroll->setWidget(sectionsHolder);
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -213,10 +230,7 @@ void WorksheetDesigner::createControls()
     layout->addWidget(leftHolder);
     layout->addWidget(m_preview, 1);
 
-    connect(m_presets, &QComboBox::activated, this, [this](int index) {
-        if (index != OwnDesign)
-            choosePreset(m_presets->itemText(index));
-    });
+    connect(m_presets, &QComboBox::activated, this, &WorksheetDesigner::applyPreset);
     connect(m_title, &QLineEdit::textEdited, this, &WorksheetDesigner::designChanged);
     connect(m_columns, &QComboBox::currentIndexChanged, this, &WorksheetDesigner::designChanged);
     connect(m_sheets, &QSpinBox::valueChanged, this, &WorksheetDesigner::settingsChanged);
@@ -228,7 +242,7 @@ void WorksheetDesigner::createControls()
         designChanged();
     });
     connect(m_open, &QPushButton::clicked, this, &WorksheetDesigner::openDesignFile);
-    connect(m_save, &QPushButton::clicked, this, &WorksheetDesigner::saveDesignFile);
+    connect(m_save, &QPushButton::clicked, this, [this] { saveDesignFile(); });
     connect(m_print, &QPushButton::clicked, this, &WorksheetDesigner::print);
     connect(m_export, &QPushButton::clicked, this, &WorksheetDesigner::exportPdf);
 }
@@ -236,7 +250,10 @@ void WorksheetDesigner::createControls()
 void WorksheetDesigner::open()
 {
     setWindowState(windowState() & ~Qt::WindowMinimized);
-    KeepOffTaskBar(this);
+    if (!m_placed) {
+        m_placed = true;
+        placeBesideMainWindow();
+    }
     // The first time, the keyboard starts where reading does.
     if (!focusWidget())
         m_presets->setFocus();
@@ -245,26 +262,169 @@ void WorksheetDesigner::open()
     activateWindow();
 }
 
+void WorksheetDesigner::placeBesideMainWindow()
+{
+    if (m_mainWindow == nullptr || m_mainWindow->screen() == nullptr)
+        return;
+    // Before this window is first shown its frame is not known; the main window's, drawn by the
+    // same window manager, stands in for it.
+    const QRect mainFrame = m_mainWindow->frameGeometry();
+    const QRect mainInside = m_mainWindow->geometry();
+    const QMargins frame(mainInside.left() - mainFrame.left(), mainInside.top() - mainFrame.top(),
+        mainFrame.right() - mainInside.right(), mainFrame.bottom() - mainInside.bottom());
+    const QRect free = m_mainWindow->screen()->availableGeometry();
+    const QSize outer = (DesignerSize.grownBy(frame)).boundedTo(free.size());
+    resize(outer.shrunkBy(frame));
+    move(TopLeftBeside(free, mainFrame, outer));
+}
+
 void WorksheetDesigner::choosePreset(const QString& name)
 {
     RunGuarded(m_dialogs, [this, &name] {
         setDesign(PresetDesign(name));
-        m_presets->setCurrentIndex(m_presets->findText(name));
+        m_appliedPreset = m_presets->findText(name);
+        m_presets->setCurrentIndex(m_appliedPreset);
     });
+}
+
+void WorksheetDesigner::applyPreset(int index)
+{
+    if (index == OwnDesign || (index == m_appliedPreset && !isWindowModified())) {
+        m_presets->setCurrentIndex(m_appliedPreset);
+        return;
+    }
+    if (!maybeSave()) {
+        m_presets->setCurrentIndex(m_appliedPreset);
+        return;
+    }
+    choosePreset(m_presets->itemText(index));
+}
+
+void WorksheetDesigner::browsePresets(int by)
+{
+    m_presets->setCurrentIndex(
+        std::clamp(m_presets->currentIndex() + by, 0, m_presets->count() - 1));
+}
+
+bool WorksheetDesigner::eventFilter(QObject* watched, QEvent* event)
+{
+    const auto type = event->type();
+    if (watched != m_presets
+        || (type != QEvent::KeyPress && type != QEvent::Wheel && type != QEvent::FocusOut)
+        || m_presets->view()->isVisible())
+        return QWidget::eventFilter(watched, event);
+    // The closed list would choose the next preset at once on an arrow key or the wheel, and the
+    // design would be replaced by merely passing over the presets.
+    switch (type) {
+    case QEvent::KeyPress: {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->modifiers() & ~Qt::KeypadModifier)
+            break;
+        switch (key->key()) {
+        case Qt::Key_Up:
+        case Qt::Key_Left:
+            browsePresets(-1);
+            return true;
+        case Qt::Key_Down:
+        case Qt::Key_Right:
+            browsePresets(1);
+            return true;
+        case Qt::Key_PageUp:
+        case Qt::Key_Home:
+            browsePresets(-m_presets->count());
+            return true;
+        case Qt::Key_PageDown:
+        case Qt::Key_End:
+            browsePresets(m_presets->count());
+            return true;
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            applyPreset(m_presets->currentIndex());
+            return true;
+        default:
+            break;
+        }
+        break;
+    }
+    case QEvent::Wheel:
+        if (m_presets->hasFocus()) {
+            const int steps = static_cast<QWheelEvent*>(event)->angleDelta().y();
+            if (steps != 0)
+                browsePresets(steps > 0 ? -1 : 1);
+            return true;
+        }
+        break;
+    case QEvent::FocusOut:
+        // A preset browsed to and left without choosing it: the list shows the design again.
+        if (static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason)
+            m_presets->setCurrentIndex(m_appliedPreset);
+        break;
+    default:
+        break;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void WorksheetDesigner::keyPressEvent(QKeyEvent* event)
+{
+    // Esc that no control took (an open list closes itself and takes it) closes the window.
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+bool WorksheetDesigner::openNewDesign(const numora::worksheet::Design& design)
+{
+    const bool replace = maybeSave();
+    if (replace) {
+        setDesign(design);
+        setWindowModified(true);
+    }
+    open();
+    return replace;
+}
+
+bool WorksheetDesigner::maybeSave()
+{
+    if (!isWindowModified())
+        return true;
+    // Never a second dialog over the first.
+    if (!canOpenDialog())
+        return false;
+    // The question is about what the window shows.
+    if (!isVisible() || isMinimized())
+        open();
+    m_dialogOpen = true;
+    const DesignFileDialogs::UnsavedAnswer answer = m_fileDialogs.askToSaveEdits(this);
+    m_dialogOpen = false;
+    switch (answer) {
+    case DesignFileDialogs::UnsavedAnswer::Save:
+        return saveDesignFile();
+    case DesignFileDialogs::UnsavedAnswer::Discard:
+        return true;
+    case DesignFileDialogs::UnsavedAnswer::Cancel:
+        break;
+    }
+    return false;
 }
 
 void WorksheetDesigner::setDesign(const numora::worksheet::Design& design)
 {
     m_filling = true;
     m_title->setText(QString::fromStdString(design.title));
-    m_columns->setCurrentIndex(std::clamp(design.columns, 0, 6));
+    m_columns->setCurrentIndex(
+        m_columns->findData(std::clamp(design.columns, 0, limits::LargestColumns)));
     for (SectionEditor* editor : m_sections)
         delete editor;
     m_sections.clear();
     for (const auto& section : design.sections)
         addSection(section);
+    m_appliedPreset = OwnDesign;
     m_presets->setCurrentIndex(OwnDesign);
     m_filling = false;
+    setWindowModified(false);
     updatePreview();
 }
 
@@ -272,7 +432,7 @@ numora::worksheet::Design WorksheetDesigner::design() const
 {
     numora::worksheet::Design design;
     design.title = m_title->text().toStdString();
-    design.columns = m_columns->currentIndex();
+    design.columns = m_columns->currentData().toInt();
     for (std::size_t i = 0; i < m_sections.size(); ++i) {
         try {
             design.sections.push_back(CheckedSection(m_sections[i]->section()));
@@ -365,7 +525,9 @@ void WorksheetDesigner::designChanged()
     if (m_filling)
         return;
     // Any change makes the design the teacher's own rather than the preset's.
+    m_appliedPreset = OwnDesign;
     m_presets->setCurrentIndex(OwnDesign);
+    setWindowModified(true);
     settingsChanged();
 }
 
@@ -415,10 +577,11 @@ void WorksheetDesigner::updatePreview()
 {
     m_previewTimer.stop();
     QString problem;
+    std::optional<std::size_t> refused;
     try {
-        if (m_sheets->value() > numora::worksheet::limits::LargestSheets)
+        if (m_sheets->value() > limits::LargestSheets)
             throw numora::Error(QStringLiteral("份数最多 %1 份，%2 份太多了")
-                                    .arg(numora::worksheet::limits::LargestSheets)
+                                    .arg(limits::LargestSheets)
                                     .arg(m_sheets->value())
                                     .toStdString());
         // Only the first sheet: however many are set, the preview costs the same.
@@ -427,15 +590,50 @@ void WorksheetDesigner::updatePreview()
     } catch (const numora::worksheet::SectionRefusal& refusal) {
         // The last preview that could be drawn stays; nothing typed is touched.
         problem = RefusalText(refusal);
+        refused = refusal.facts().section;
     } catch (const std::exception& failure) {
         problem = QString::fromUtf8(failure.what());
+        refused = unreadableSection();
     }
+    showRefusedSection(refused);
     m_canPrint = problem.isEmpty();
     m_problem->setText(problem);
     m_problem->setVisible(!problem.isEmpty());
     m_print->setEnabled(m_canPrint);
     m_export->setEnabled(m_canPrint);
     emit previewUpdated();
+}
+
+std::optional<std::size_t> WorksheetDesigner::unreadableSection() const
+{
+    for (std::size_t i = 0; i < m_sections.size(); ++i) {
+        try {
+            m_sections[i]->section();
+        } catch (const numora::Error&) {
+            return i;
+        }
+    }
+    return std::nullopt;
+}
+
+void WorksheetDesigner::showRefusedSection(std::optional<std::size_t> section)
+{
+    if (section && *section >= m_sections.size())
+        section.reset();
+    for (std::size_t i = 0; i < m_sections.size(); ++i)
+        m_sections[i]->setRefused(section == i);
+    // Shown once each time another section is refused, not again at every key typed; once the
+    // sections are laid out, as they are not yet when a design has just been filled in.
+    if (section && section != m_refusedSection) {
+        QTimer::singleShot(0, this, [this, editor = QPointer<SectionEditor>(m_sections[*section])] {
+            if (!editor)
+                return;
+            // The scroll range follows the sections' layout, which waits among the posted events.
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+            m_sectionScroll->ensureWidgetVisible(editor, 0, 0);
+        });
+    }
+    m_refusedSection = section;
 }
 
 bool WorksheetDesigner::canPrint() const
@@ -478,7 +676,7 @@ void WorksheetDesigner::exportPdf()
 
 void WorksheetDesigner::openDesignFile()
 {
-    if (!canOpenDialog())
+    if (!canOpenDialog() || !maybeSave())
         return;
     m_dialogOpen = true;
     const QString path = m_fileDialogs.chooseDesignToOpen(this);
@@ -493,11 +691,12 @@ void WorksheetDesigner::openDesignFile()
         });
 }
 
-void WorksheetDesigner::saveDesignFile()
+bool WorksheetDesigner::saveDesignFile()
 {
     if (!canOpenDialog())
-        return;
-    RunGuarded(m_dialogs, [this] {
+        return false;
+    bool saved = false;
+    RunGuarded(m_dialogs, [this, &saved] {
         // A 卷号 that is set is kept with the design, so that its sheets can be printed again.
         const std::optional<PaperNumber> paperNumber
             = m_seed->text().trimmed().isEmpty() ? std::nullopt : std::optional(seed());
@@ -512,7 +711,10 @@ void WorksheetDesigner::saveDesignFile()
             throw numora::Error(QStringLiteral("无法保存“%1”：%2")
                                     .arg(QDir::toNativeSeparators(path), file.errorString())
                                     .toStdString());
+        saved = true;
+        setWindowModified(false);
     });
+    return saved;
 }
 
 void WorksheetDesigner::drawAgain()

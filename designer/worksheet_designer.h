@@ -21,6 +21,7 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QScrollArea;
 class QSpinBox;
 class QVBoxLayout;
 class SectionEditor;
@@ -29,26 +30,36 @@ struct WorksheetPage;
 
 // The teacher's window "练习卷": a design on the left (a preset to start from, the sheet's own
 // settings and its sections), on the right the first sheet and its answer page as they print.
-// It is owned by the main window, in front of it and not modal.
+// A window of its own, with its own task-bar entry, in front only when clicked: the pupil's sheet
+// stays reachable beside it. Like a document window it asks before edits would be lost.
 class WorksheetDesigner : public QWidget
 {
     Q_OBJECT
 
 public:
+    /// The window first opens beside `mainWindow` (which may be null), where the screen allows.
     /// `drawSeed` gives the seed of a new batch of problems when the seed box is empty; a listed
     /// problem's decimal answer is written with `decimalSeparator`, as the sheet grades it.
-    WorksheetDesigner(QWidget* owner, Dialogs& dialogs, PrintDialogs& printDialogs,
+    WorksheetDesigner(QWidget* mainWindow, Dialogs& dialogs, PrintDialogs& printDialogs,
         DesignFileDialogs& fileDialogs, std::function<std::uint64_t()> drawSeed,
         std::string decimalSeparator = ".");
     ~WorksheetDesigner() override;
 
-    /// Shows the window in front of its owner, or brings it back to the front.
+    /// Shows the window, or brings it back to the front.
     void open();
 
-    /// Fills the window with the preset called `name`.
+    /// Fills the window with the preset called `name`, without asking.
     void choosePreset(const QString& name);
-    /// Fills the window with `design`, which is then the teacher's own.
+    /// Fills the window with `design`, which is then the teacher's own, as saved.
     void setDesign(const numora::worksheet::Design& design);
+    /// Asks to save the edits first (see maybeSave); unless cancelled, fills the window with
+    /// `design`, a new design not saved yet (错题重练). Shows the window either way; returns
+    /// whether `design` is in it.
+    bool openNewDesign(const numora::worksheet::Design& design);
+    /// When the design has edits not saved, asks whether to save them (保存 / 不保存 / 取消), as
+    /// before anything replaces the design or the program ends. Returns whether to go on:
+    /// saved, not to be saved, or nothing to save; false when cancelled or the save failed.
+    bool maybeSave();
     /// The design as the controls hold it. Throws numora::Error, naming the section, when a
     /// field cannot be read.
     numora::worksheet::Design design() const;
@@ -63,8 +74,10 @@ public:
 
     void print();
     void exportPdf();
+    /// Asks to save the edits first, then opens a design file.
     void openDesignFile();
-    void saveDesignFile();
+    /// Saves the design in a file chosen in a dialog; returns whether it was saved.
+    bool saveDesignFile();
     /// New problems from a new seed ("换一批"); the seed box stays empty.
     void drawAgain();
 
@@ -72,8 +85,17 @@ signals:
     /// The preview shows the design as it stands (or why it cannot).
     void previewUpdated();
 
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void createControls();
+    void placeBesideMainWindow();
+    void applyPreset(int index);
+    void browsePresets(int by);
+    std::optional<std::size_t> unreadableSection() const;
+    void showRefusedSection(std::optional<std::size_t> section);
     void addSection(const numora::worksheet::Section& section);
     void removeSection(SectionEditor* editor);
     void moveSection(SectionEditor* editor, int by);
@@ -87,6 +109,7 @@ private:
     std::vector<WorksheetPage> pages(int sheets) const;
     bool canOpenDialog() const;
 
+    QWidget* m_mainWindow;
     Dialogs& m_dialogs;
     PrintDialogs& m_printDialogs;
     DesignFileDialogs& m_fileDialogs;
@@ -96,6 +119,9 @@ private:
     bool m_filling = false;
     bool m_dialogOpen = false;
     bool m_canPrint = false;
+    bool m_placed = false;
+    int m_appliedPreset = 0; // the preset list's entry the design came from, unedited
+    std::optional<std::size_t> m_refusedSection;
     QTimer m_previewTimer;
 
     QComboBox* m_presets = nullptr;
@@ -105,6 +131,7 @@ private:
     QCheckBox* m_answers = nullptr;
     QLineEdit* m_seed = nullptr;
     QPushButton* m_drawAgain = nullptr;
+    QScrollArea* m_sectionScroll = nullptr;
     QVBoxLayout* m_sectionList = nullptr;
     std::vector<SectionEditor*> m_sections;
     QPushButton* m_addSection = nullptr;

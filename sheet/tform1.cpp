@@ -202,7 +202,12 @@ void TForm1::showEvent(QShowEvent* event)
 
 void TForm1::closeEvent(QCloseEvent* event)
 {
-    // Closing the main window ends the program, whatever other window is open.
+    // Closing the main window ends the program, whatever other window is open, once no work
+    // would be lost.
+    if (m_mayClose && !m_mayClose()) {
+        event->ignore();
+        return;
+    }
     event->accept();
     QCoreApplication::quit();
 }

@@ -46,6 +46,9 @@ public:
         m_openDesigner = std::move(openDesigner);
     }
 
+    /// Asked before the window closes and the program ends; returning false keeps both open.
+    void setCloseGuard(std::function<bool()> mayClose) { m_mayClose = std::move(mayClose); }
+
     /// What "错题重练…" in the right-click menu opens, given wrongProblems().
     void setMistakesOpener(std::function<void(std::vector<std::string>)> openMistakes)
     {
@@ -99,6 +102,7 @@ private:
     std::string m_decimalSeparator;
     std::function<void()> m_startGame;
     std::function<void()> m_openDesigner;
+    std::function<bool()> m_mayClose;
     std::function<void(std::vector<std::string>)> m_openMistakes;
     bool m_centredByFrame = false;
     std::unique_ptr<PrintDialogs> m_systemPrintDialogs;

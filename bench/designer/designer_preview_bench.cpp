@@ -42,6 +42,7 @@ struct NoFileDialogs : DesignFileDialogs
 {
     QString chooseDesignToOpen(QWidget*) override { return {}; }
     QString chooseDesignSavePath(QWidget*) override { return {}; }
+    UnsavedAnswer askToSaveEdits(QWidget*) override { return UnsavedAnswer::Cancel; }
 };
 
 numora::worksheet::Section Section(numora::worksheet::ProblemKind kind,

@@ -22,6 +22,7 @@ namespace {
 
 using numora::worksheet::Operation;
 using numora::worksheet::Problem;
+using numora::worksheet::Range;
 
 // The written columns of a+b, from the units up, as the pupil adds them: whether any carries.
 bool AnyColumnCarries(std::int64_t a, std::int64_t b)
@@ -49,11 +50,6 @@ bool AnyColumnBorrows(std::int64_t a, std::int64_t b)
     return false;
 }
 
-std::size_t Digits(std::int64_t number)
-{
-    return std::to_string(number).size();
-}
-
 } // namespace
 
 class TestMistakesSheet : public QObject
@@ -61,15 +57,16 @@ class TestMistakesSheet : public QObject
     Q_OBJECT
 
 private slots:
-    // A graded sheet: the red rows come first as they stood, then new problems of their kinds.
+    // A graded sheet: the red rows once each as they stood, then one section of new problems of
+    // their kinds, from the sheet's own range, in whole rows.
     void gradedSheetGivesItsMistakesThenTheirKinds()
     {
         ScriptedRandom random;
         RecordingDialogs dialogs;
         TForm1 form(random, dialogs, ".");
         // Row by row: the problem, and whether the pupil's answer is wrong.
-        const std::map<int, QString> wrongRows { { 2, "7+8=" }, { 5, "23+14=" }, { 9, "52-17=" },
-            { 11, "6*7=" }, { 17, "10/13=" }, { 23, "3-8=" }, { 29, "-4+2=" } };
+        const std::map<int, QString> wrongRows { { 2, "7+8=" }, { 5, "23+14=" }, { 9, "29-17=" },
+            { 11, "6*7=" }, { 13, "6×7=" }, { 17, "10/13=" }, { 23, "3-8=" }, { 29, "-4+2=" } };
         for (int row = 1; row <= 30; ++row) {
             const bool wrong = wrongRows.contains(row);
             form.findChild<QLabel*>(QStringLiteral("Label%1").arg(row))
@@ -84,78 +81,114 @@ private slots:
             expectedWrong.push_back(problem.toStdString());
         QCOMPARE(form.wrongProblems(), expectedWrong);
 
-        const auto design = MistakesDesign(form.wrongProblems());
+        const Range sheetRange { 1, 30 };
+        const auto design = MistakesDesign(form.wrongProblems(), sheetRange, 11);
         const auto sheets = numora::worksheet::ComposeWorksheets(design, 1, 5);
         // The decimal answer's room leaves fewer columns, and the sheet fits its page.
         QVERIFY(design.columns > 0);
         DesignWorksheetPages(design, sheets);
         const auto& sheet = sheets.front();
+        QCOMPARE(sheet.sections.size(), std::size_t(2));
         const std::vector<Problem>& mistakes = sheet.sections.front();
-        QCOMPARE(mistakes.size(), expectedWrong.size());
+        // 6*7 and 6×7 are one problem, practised once.
         const QStringList asPrinted {
-            "7+8=", "23+14=", "52-17=", "6×7=", "10÷13=", "3-8=", "-4+2="
+            "7+8=", "23+14=", "29-17=", "6×7=", "10÷13=", "3-8=", "-4+2="
         };
+        QCOMPARE(mistakes.size(), std::size_t(asPrinted.size()));
         for (std::size_t i = 0; i < mistakes.size(); ++i)
             QCOMPARE(QString::fromStdString(ProblemText(mistakes[i])), asPrinted[qsizetype(i)]);
         // A quotient keeps the answer the sheet grades.
         QCOMPARE(AnswerText(mistakes[4]), std::string("10÷13=0.769230769230769"));
 
-        // Each mistake the printed sheet can hold has its own kind; -4+2 has a negative operand.
-        QCOMPARE(sheet.sections.size(), std::size_t(1 + 6));
-        std::size_t total = 0;
-        for (std::size_t kind = 0; kind < 6; ++kind) {
-            const Problem& origin = mistakes[kind];
-            const auto& section = sheet.sections[kind + 1];
-            QVERIFY(!section.empty());
-            total += section.size();
-            for (const Problem& problem : section) {
-                const QByteArray shown = ProblemText(problem).c_str();
-                QCOMPARE(problem.operations, origin.operations);
-                QVERIFY2(Digits(problem.operands[0]) == Digits(origin.operands[0]), shown);
-                QVERIFY2(Digits(problem.operands[1]) == Digits(origin.operands[1]), shown);
+        const std::vector<Problem>& fresh = sheet.sections[1];
+        const auto columns = static_cast<std::size_t>(SectionColumns(design, 1));
+        QCOMPARE(fresh.size() % columns, std::size_t(0));
+        QVERIFY(mistakes.size() + fresh.size() >= std::size_t(MistakesSheetProblems));
+        QVERIFY(mistakes.size() + fresh.size() < MistakesSheetProblems + columns);
+        std::map<Operation, int> perOperation;
+        for (const Problem& problem : fresh) {
+            const QByteArray shown = ProblemText(problem).c_str();
+            ++perOperation[problem.operations.front()];
+            for (const std::int64_t operand : problem.operands)
+                QVERIFY2(operand >= sheetRange.min && operand <= sheetRange.max, shown);
+            // Of the kind of some mistake: its operation, and its carry or borrow.
+            const auto sameKind = [&problem](const Problem& origin) {
+                if (origin.operations != problem.operations)
+                    return false;
                 const auto [a, b] = std::pair { problem.operands[0], problem.operands[1] };
+                const auto [x, y] = std::pair { origin.operands[0], origin.operands[1] };
                 switch (origin.operations.front()) {
                 case Operation::Add:
-                    QVERIFY2(AnyColumnCarries(a, b)
-                            == AnyColumnCarries(origin.operands[0], origin.operands[1]),
-                        shown);
-                    break;
+                    return AnyColumnCarries(a, b) == AnyColumnCarries(x, y);
                 case Operation::Subtract:
-                    if (origin.operands[0] >= origin.operands[1])
-                        QVERIFY2(AnyColumnBorrows(a, b)
-                                == AnyColumnBorrows(origin.operands[0], origin.operands[1]),
-                            shown);
-                    break;
+                    return x < y || AnyColumnBorrows(a, b) == AnyColumnBorrows(x, y);
                 case Operation::Divide:
-                    QCOMPARE(problem.remainder, 0);
-                    break;
+                    return problem.remainder == 0 && problem.operands[1] != 1;
                 case Operation::Multiply:
-                    break;
+                    return problem.operands[0] > 1 && problem.operands[1] > 1;
                 }
-                // None repeats a mistake.
-                QVERIFY2(std::ranges::find(mistakes, problem) == mistakes.end(), shown);
-            }
+                return false;
+            };
+            QVERIFY2(std::ranges::any_of(mistakes, sameKind), shown);
+            // None repeats a mistake or another new problem.
+            QVERIFY2(std::ranges::find(mistakes, problem) == mistakes.end(), shown);
+            QVERIFY2(std::ranges::count(fresh, problem) == 1, shown);
         }
-        QCOMPARE(mistakes.size() + total, std::size_t(MistakesSheetProblems));
+        // Each kind has its share: two additions of different carry, two subtractions, one
+        // product and one quotient; -4+2 has a negative operand and no new problems.
+        QCOMPARE(perOperation.size(), std::size_t(4));
+        QVERIFY(perOperation[Operation::Add] > perOperation[Operation::Multiply]);
 
         // Once an answer changes, the sheet is no longer as graded.
         form.findChild<QLineEdit*>(QStringLiteral("Edit2"))->setText(QStringLiteral("15"));
         QVERIFY(form.wrongProblems().empty());
     }
 
+    void carryAndBorrowJudgedOnEveryColumn_data()
+    {
+        QTest::addColumn<QString>("mistake");
+        QTest::newRow("borrow in the tens only") << "315-62=";
+        QTest::newRow("no borrow") << "386-152=";
+        QTest::newRow("carry in the tens only") << "250+160=";
+        QTest::newRow("no carry") << "231+405=";
+    }
+
+    // The new problems carry or borrow as the mistake does, in whichever column it does.
+    void carryAndBorrowJudgedOnEveryColumn()
+    {
+        QFETCH(QString, mistake);
+        const Problem origin = numora::worksheet::ListedProblem(mistake.toStdString());
+        const auto judged = [](const Problem& problem) {
+            const auto [a, b] = std::pair { problem.operands[0], problem.operands[1] };
+            return problem.operations.front() == Operation::Add ? AnyColumnCarries(a, b)
+                                                                : AnyColumnBorrows(a, b);
+        };
+        const auto design = MistakesDesign({ mistake.toStdString() }, Range { 100, 499 }, 3);
+        const auto sheet = numora::worksheet::ComposeWorksheets(design, 1, 1).front();
+        QCOMPARE(sheet.sections.size(), std::size_t(2));
+        QVERIFY(!sheet.sections[1].empty());
+        for (const Problem& problem : sheet.sections[1]) {
+            QCOMPARE(problem.operations, origin.operations);
+            QVERIFY2(judged(problem) == judged(origin), ProblemText(problem).c_str());
+        }
+    }
+
     // A kind that allows few problems gives what it allows; the others make up the rest.
     void tightKindsPassTheirShareOn()
     {
-        // One digit each with a carry allows 25 sums, seven of them the mistakes themselves: the
-        // carry kinds hold 18 new ones at most, and the subtraction before them takes the rest.
-        const auto design
-            = MistakesDesign({ "99-11=", "9+9=", "8+7=", "5+6=", "9+1=", "2+8=", "4+7=", "3+9=" });
+        // Sums of 1 to 9 that carry are few; the subtraction takes what they cannot.
+        const auto design = MistakesDesign(
+            { "9-1=", "9+9=", "8+7=", "5+6=", "9+2=", "3+8=", "4+7=", "3+9=" }, Range { 1, 9 }, 3);
         const auto sheet = numora::worksheet::ComposeWorksheets(design, 1, 3).front();
-        std::size_t total = 0;
-        for (const auto& section : sheet.sections)
-            total += section.size();
-        QCOMPARE(total, std::size_t(MistakesSheetProblems));
-        QCOMPARE(sheet.sections[1].size(), std::size_t(30 - 8 - 18));
+        QCOMPARE(sheet.sections.size(), std::size_t(2));
+        const auto& fresh = sheet.sections[1];
+        const auto sums = std::ranges::count_if(
+            fresh, [](const Problem& p) { return p.operations.front() == Operation::Add; });
+        QVERIFY(sums > 0);
+        QVERIFY(fresh.size() - static_cast<std::size_t>(sums) > 1);
+        QCOMPARE(
+            fresh.size() % static_cast<std::size_t>(SectionColumns(design, 1)), std::size_t(0));
+        QVERIFY(fresh.size() + 8 >= std::size_t(MistakesSheetProblems));
     }
 
     // The right-click menu offers 错题重练 only while the sheet is as graded with rows in red, and
@@ -238,7 +271,7 @@ private slots:
     void noProblemToPractiseIsRefused()
     {
         const std::vector<std::string> unreadable { "题目", "5/0=" };
-        QVERIFY_THROWS_EXCEPTION(numora::Error, MistakesDesign(unreadable));
+        QVERIFY_THROWS_EXCEPTION(numora::Error, MistakesDesign(unreadable, Range { 1, 30 }, 1));
     }
 };
 

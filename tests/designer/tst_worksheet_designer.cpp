@@ -1,12 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/window_font.h"
+#include "app/window_placement.h"
 #include "core/worksheet_engine.h"
+#include "core/worksheet_limits.h"
 #include "designer/design_file_dialogs.h"
 #include "designer/design_preview.h"
 #include "designer/section_editor.h"
 #include "designer/worksheet_designer.h"
+#include "sheet/tform1.h"
 #include "tests/support/carried_fonts.h"
 #include "tests/support/recording_dialogs.h"
+#include "tests/support/scripted_random.h"
 #include "worksheet/design_command.h"
 #include "worksheet/print_dialogs.h"
 #include "worksheet/worksheet_presets.h"
@@ -20,11 +24,16 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QWheelEvent>
+#include <QtTest/qtestspontaneevent.h>
 
+#include <functional>
 #include <memory>
 
 namespace {
@@ -49,13 +58,21 @@ struct RecordingPrintDialogs : PrintDialogs
     QString choosePdfPath(QWidget*) override { return pdfPath; }
 };
 
-// Answers the design file dialogs with a path set by the test.
+// Answers the design file dialogs with a path set by the test, and the question about unsaved
+// edits with an answer set by the test, counting the questions.
 struct AnsweringFileDialogs : DesignFileDialogs
 {
     QString path;
+    UnsavedAnswer answer = UnsavedAnswer::Cancel;
+    int questions = 0;
 
     QString chooseDesignToOpen(QWidget*) override { return path; }
     QString chooseDesignSavePath(QWidget*) override { return path; }
+    UnsavedAnswer askToSaveEdits(QWidget*) override
+    {
+        ++questions;
+        return answer;
+    }
 };
 
 // A design of three sections that sets every field away from its default somewhere.
@@ -93,6 +110,19 @@ Design MixedDesign()
     return design;
 }
 
+// Six short sections: more than the window shows at once, fewer than a page holds.
+Design TallDesign()
+{
+    Design design = MixedDesign();
+    design.sections.resize(2);
+    for (Section& section : design.sections)
+        section.count = 4;
+    const auto two = design.sections;
+    for (int i = 0; i < 2; ++i)
+        design.sections.insert(design.sections.end(), two.begin(), two.end());
+    return design;
+}
+
 // Types `text` into `widget` key by key, as a keyboard with an input method would.
 void Type(QWidget* widget, const QString& text)
 {
@@ -101,9 +131,26 @@ void Type(QWidget* widget, const QString& text)
             QTest::Click, widget, Qt::Key_unknown, QString(character), Qt::NoModifier);
 }
 
+// A wheel turn over the middle of `widget`, as the window system delivers it.
+void TurnWheel(QWidget* widget, int angle)
+{
+    const QPointF middle(widget->rect().center());
+    QWheelEvent wheel(middle, widget->mapToGlobal(middle), QPoint(), QPoint(0, angle), Qt::NoButton,
+        Qt::NoModifier, Qt::NoScrollPhase, false);
+    QSpontaneKeyEvent::setSpontaneous(&wheel);
+    QApplication::sendEvent(widget, &wheel);
+}
+
+// What the teacher does to a section, and what it changes in the design.
+using SectionAction = std::function<void(SectionEditor*)>;
+using DesignChange = std::function<void(Design&)>;
+
 } // namespace
 
 Q_DECLARE_METATYPE(numora::worksheet::Design)
+Q_DECLARE_METATYPE(SectionAction)
+Q_DECLARE_METATYPE(DesignChange)
+Q_DECLARE_METATYPE(DesignFileDialogs::UnsavedAnswer)
 
 class TestWorksheetDesigner : public QObject
 {
@@ -128,8 +175,11 @@ private:
     {
         QList<SectionEditor*> editors = m_designer->findChildren<SectionEditor*>();
         // In the order shown, which is the order of their numbers.
-        std::ranges::sort(
-            editors, {}, [](const SectionEditor* editor) { return editor->accessibleName(); });
+        std::ranges::sort(editors, {}, [](const SectionEditor* editor) {
+            return editor->accessibleName()
+                .remove(QRegularExpression(QStringLiteral("\\D")))
+                .toInt();
+        });
         return editors;
     }
 
@@ -185,14 +235,437 @@ private slots:
         QCOMPARE(m_designer->preview().pages().size(), std::size_t(2));
     }
 
-    // The preset list by keyboard: the next preset fills the window.
+    // The preset list by keyboard: arrows only browse, Enter chooses; leaving the list unchosen
+    // shows the design's own entry again. The wheel, with the focus, browses too.
     void presetChosenByKeyboard()
     {
+        m_designer->show();
+        QVERIFY(QTest::qWaitForWindowActive(m_designer.get()));
         QComboBox* presets = control<QComboBox>("presets");
+        presets->setFocus();
         const int before = presets->currentIndex();
+        const Design shown = m_designer->design();
         QTest::keyClick(presets, Qt::Key_Down);
+        QTest::keyClick(presets, Qt::Key_Down);
+        TurnWheel(presets, -120);
+        QCOMPARE(presets->currentIndex(), before + 3);
+        QCOMPARE(m_designer->design(), shown);
+        QTest::keyClick(presets, Qt::Key_Tab);
+        QCOMPARE(presets->currentIndex(), before);
+
+        presets->setFocus();
+        QTest::keyClick(presets, Qt::Key_Down);
+        QTest::keyClick(presets, Qt::Key_Return);
         QCOMPARE(presets->currentIndex(), before + 1);
         QCOMPARE(m_designer->design(), PresetDesign(presets->currentText()));
+        // Nothing was edited: nothing was asked.
+        QCOMPARE(m_fileDialogs->questions, 0);
+        QVERIFY(m_designer->isVisible());
+    }
+
+    void everyFieldReachesThePreview_data()
+    {
+        QTest::addColumn<int>("section");
+        QTest::addColumn<SectionAction>("act");
+        QTest::addColumn<DesignChange>("change");
+        const auto text = [](const QString& name, const QString& typed) {
+            return SectionAction([name, typed](SectionEditor* editor) {
+                QLineEdit* box = field<QLineEdit>(editor, name);
+                box->selectAll();
+                Type(box, typed);
+            });
+        };
+        const auto choice = [](const QString& name, const QString& item) {
+            return SectionAction([name, item](SectionEditor* editor) {
+                QComboBox* box = field<QComboBox>(editor, name);
+                box->setCurrentIndex(box->findText(item));
+            });
+        };
+        const auto number = [](const QString& name, int value) {
+            return SectionAction([name, value](SectionEditor* editor) {
+                field<QSpinBox>(editor, name)->setValue(value);
+            });
+        };
+        const auto click = [](const QString& name) {
+            return SectionAction([name](SectionEditor* editor) {
+                QAbstractButton* button = field<QAbstractButton>(editor, name);
+                // Near the left, where a check box's own box is.
+                QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(6, button->height() / 2));
+            });
+        };
+        // Mostly the second section of MixedDesign: 二、填空, 2-89 ÷ 2-9 with a remainder.
+        QTest::newRow("小标题") << 1 << text("小标题", "二、想一想") << DesignChange([](Design& d) {
+            d.sections[1].heading = "二、想一想";
+        });
+        QTest::newRow("题型") << 1 << choice("题型", "竖式") << DesignChange([](Design& d) {
+            d.sections[1].kind = ProblemKind::Vertical;
+        });
+        QTest::newRow("运算：乘") << 1 << click("运算：乘") << DesignChange([](Design& d) {
+            d.sections[1].operations = { Operation::Multiply, Operation::Divide };
+        });
+        // The third section, 三、竖式, has chains of three.
+        QTest::newRow("项数") << 2 << choice("项数", "两个数")
+                              << DesignChange([](Design& d) { d.sections[2].terms = 2; });
+        QTest::newRow("题数") << 1 << number("题数", 8)
+                              << DesignChange([](Design& d) { d.sections[1].count = 8; });
+        QTest::newRow("运算数的范围")
+            << 1 << text("运算数的范围", "20-60, 2-5") << DesignChange([](Design& d) {
+                   d.sections[1].operands = { { 20, 60 }, { 2, 5 } };
+               });
+        QTest::newRow("倍数") << 1 << number("都是几的倍数", 2)
+                              << DesignChange([](Design& d) { d.sections[1].step = 2; });
+        QTest::newRow("得数") << 1 << text("得数范围", "2-8") << DesignChange([](Design& d) {
+            d.sections[1].result = { 2, 8 };
+        });
+        QTest::newRow("进位") << 1 << choice("进位", "不进位") << DesignChange([](Design& d) {
+            d.sections[1].carry = ColumnRule::None;
+        });
+        QTest::newRow("退位") << 1 << choice("退位", "要退位") << DesignChange([](Design& d) {
+            d.sections[1].borrow = ColumnRule::Some;
+        });
+        QTest::newRow("余数") << 1 << choice("余数", "余数不限") << DesignChange([](Design& d) {
+            d.sections[1].remainder = RemainderRule::Any;
+        });
+        QTest::newRow("避开简单题")
+            << 1 << click("避开简单题")
+            << DesignChange([](Design& d) { d.sections[1].avoidTrivial = true; });
+        QTest::newRow("列出的题") << 1 << text("列出的题", "7+8=, 10÷13=")
+                                  << DesignChange([](Design& d) {
+                                         d.sections[1].listed = { "7+8=", "10÷13=" };
+                                     });
+        QTest::newRow("上移") << 1 << click("上移这一节") << DesignChange([](Design& d) {
+            std::swap(d.sections[0], d.sections[1]);
+        });
+        QTest::newRow("下移") << 1 << click("下移这一节") << DesignChange([](Design& d) {
+            std::swap(d.sections[1], d.sections[2]);
+        });
+        QTest::newRow("删除") << 1 << click("删除这一节") << DesignChange([](Design& d) {
+            d.sections.erase(d.sections.begin() + 1);
+        });
+    }
+
+    // Each field and button of a section changes the design, and the preview follows: the first
+    // sheet as the changed design composes it, section by section.
+    void everyFieldReachesThePreview()
+    {
+        QFETCH(int, section);
+        QFETCH(SectionAction, act);
+        QFETCH(DesignChange, change);
+        m_designer->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_designer.get()));
+        m_designer->setDesign(MixedDesign());
+        Type(control<QLineEdit>("seed"), QStringLiteral("7"));
+        QVERIFY(previewFollows());
+        act(sectionEditors()[section]);
+        QVERIFY(previewFollows());
+        Design expected = MixedDesign();
+        change(expected);
+        QCOMPARE(m_designer->design(), expected);
+        QVERIFY2(m_designer->canPrint(), qPrintable(m_designer->problemText()));
+        const auto composed = numora::worksheet::ComposeWorksheets(expected, 1, 7).front();
+        const auto& shown = m_designer->preview().pages().front().sections;
+        QCOMPARE(shown.size(), expected.sections.size());
+        for (std::size_t i = 0; i < shown.size(); ++i) {
+            QCOMPARE(shown[i].heading, QString::fromStdString(expected.sections[i].heading));
+            QCOMPARE(shown[i].problems, composed.sections[i]);
+        }
+        QVERIFY(m_designer->isWindowModified());
+    }
+
+    void addedSectionReachesThePreview()
+    {
+        m_designer->setDesign(MixedDesign());
+        QTest::mouseClick(control<QPushButton>("addSection"), Qt::LeftButton);
+        QVERIFY(previewFollows());
+        Design expected = MixedDesign();
+        expected.sections.push_back({});
+        QCOMPARE(m_designer->design(), expected);
+        QCOMPARE(m_designer->preview().pages().front().sections.size(), std::size_t(4));
+    }
+
+    void wheelNeedsTheFocus_data()
+    {
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<bool>("focused");
+        for (const bool focused : { false, true }) {
+            const char* state = focused ? "focused" : "unfocused";
+            QTest::addRow("进位, %s", state) << "进位" << focused;
+            QTest::addRow("题数, %s", state) << "题数" << focused;
+        }
+    }
+
+    // A list or number box passed over by the wheel is left as it is and the sections scroll;
+    // clicked or tabbed to, it takes the wheel.
+    void wheelNeedsTheFocus()
+    {
+        QFETCH(QString, box);
+        QFETCH(bool, focused);
+        const Design tall = TallDesign();
+        m_designer->setDesign(tall);
+        m_designer->show();
+        QVERIFY(QTest::qWaitForWindowActive(m_designer.get()));
+        QScrollBar* scroll = m_designer->findChild<QScrollArea*>()->verticalScrollBar();
+        QVERIFY(scroll->maximum() > 0);
+        QWidget* target = nullptr;
+        for (auto* control : sectionEditors()[1]->findChildren<QWidget*>()) {
+            if (control->accessibleName() == box)
+                target = control;
+        }
+        QVERIFY(target);
+        if (focused)
+            target->setFocus();
+        QVERIFY2(m_designer->canPrint(), qPrintable(m_designer->problemText()));
+        const Design before = m_designer->design();
+        const int scrolled = scroll->value();
+        TurnWheel(target, -120);
+        QCOMPARE(m_designer->design() != before, focused);
+        QCOMPARE(scroll->value() > scrolled, !focused);
+    }
+
+    void escapeClosesAnOpenListOnly_data()
+    {
+        QTest::addColumn<QString>("list");
+        QTest::newRow("预设") << "预设";
+        QTest::newRow("余数") << "余数";
+    }
+
+    // Esc in an open list closes the list; the window, its design and the list's choice stay.
+    void escapeClosesAnOpenListOnly()
+    {
+        QFETCH(QString, list);
+        m_designer->setDesign(MixedDesign());
+        m_designer->show();
+        QVERIFY(QTest::qWaitForWindowActive(m_designer.get()));
+        QComboBox* box = nullptr;
+        for (auto* candidate : m_designer->findChildren<QComboBox*>()) {
+            if (candidate->accessibleName() == list)
+                box = candidate;
+        }
+        QVERIFY(box);
+        box->setFocus();
+        const int chosen = box->currentIndex();
+        box->showPopup();
+        QTRY_VERIFY(QApplication::activePopupWidget() != nullptr);
+        // As the window system delivers it: to the list's window, which has the keyboard.
+        QTest::keyClick(QApplication::activePopupWidget()->windowHandle(), Qt::Key_Escape);
+        QTRY_VERIFY(QApplication::activePopupWidget() == nullptr);
+        QVERIFY(m_designer->isVisible());
+        QCOMPARE(box->currentIndex(), chosen);
+        QCOMPARE(m_designer->design(), MixedDesign());
+        // The next Esc closes the window.
+        QTest::keyClick(box, Qt::Key_Escape);
+        QVERIFY(!m_designer->isVisible());
+    }
+
+    void editsAskBeforeTheyAreLost_data()
+    {
+        QTest::addColumn<QString>("replacedBy");
+        QTest::addColumn<bool>("edited");
+        QTest::addColumn<DesignFileDialogs::UnsavedAnswer>("answer");
+        QTest::addColumn<bool>("savePathChosen");
+        QTest::addColumn<bool>("goesOn");
+        using Answer = DesignFileDialogs::UnsavedAnswer;
+        for (const char* replacedBy : { "closing the main window", "a preset", "错题重练" }) {
+            QTest::addRow("%s, unedited", replacedBy)
+                << replacedBy << false << Answer::Cancel << true << true;
+            QTest::addRow("%s, 保存", replacedBy)
+                << replacedBy << true << Answer::Save << true << true;
+            QTest::addRow("%s, 保存 then the file dialog cancelled", replacedBy)
+                << replacedBy << true << Answer::Save << false << false;
+            QTest::addRow("%s, 不保存", replacedBy)
+                << replacedBy << true << Answer::Discard << true << true;
+            QTest::addRow("%s, 取消", replacedBy)
+                << replacedBy << true << Answer::Cancel << true << false;
+        }
+    }
+
+    // An edited design is asked about before anything replaces it or the program ends: 保存
+    // saves it and goes on, 不保存 goes on, 取消 keeps everything; an unedited one is not asked.
+    void editsAskBeforeTheyAreLost()
+    {
+        QFETCH(QString, replacedBy);
+        QFETCH(bool, edited);
+        QFETCH(DesignFileDialogs::UnsavedAnswer, answer);
+        QFETCH(bool, savePathChosen);
+        QFETCH(bool, goesOn);
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("改过的.json"));
+        m_fileDialogs->path = savePathChosen ? path : QString();
+        m_fileDialogs->answer = answer;
+        ScriptedRandom random;
+        TForm1 mainWindow(random, *m_dialogs, ".");
+        // As the program wires them.
+        mainWindow.setCloseGuard([this] { return m_designer->maybeSave(); });
+        mainWindow.show();
+        m_designer->setDesign(MixedDesign());
+        m_designer->show();
+        QVERIFY(!m_designer->isWindowModified());
+        Design kept = MixedDesign();
+        if (edited) {
+            QTest::mouseClick(
+                field<QAbstractButton>(sectionEditors()[0], QStringLiteral("删除这一节")),
+                Qt::LeftButton);
+            kept.sections.erase(kept.sections.begin());
+            QVERIFY(m_designer->isWindowModified());
+            QVERIFY(m_designer->windowTitle().contains(QStringLiteral("[*]")));
+        }
+
+        Design replacement = kept;
+        bool wentOn = false;
+        if (replacedBy == QStringLiteral("closing the main window")) {
+            wentOn = mainWindow.close();
+            QCOMPARE(mainWindow.isVisible(), !goesOn);
+        } else if (replacedBy == QStringLiteral("a preset")) {
+            QComboBox* presets = control<QComboBox>("presets");
+            const QString name = presets->itemText(2);
+            replacement = PresetDesign(name);
+            presets->setFocus();
+            presets->setCurrentIndex(2);
+            QTest::keyClick(presets, Qt::Key_Return);
+            wentOn = m_designer->design() == replacement;
+            QCOMPARE(presets->currentText(), goesOn ? name : QStringLiteral("（自己的设计）"));
+        } else {
+            Section listed;
+            listed.listed = { "7+8=", "52-17=" };
+            replacement = { "错题重练", 0, { listed } };
+            wentOn = m_designer->openNewDesign(replacement);
+            // Made from the pupil's sheet, it is work not saved yet.
+            QCOMPARE(m_designer->isWindowModified(), true);
+        }
+        QCOMPARE(wentOn, goesOn);
+        QCOMPARE(m_fileDialogs->questions, edited ? 1 : 0);
+        if (replacedBy != QStringLiteral("closing the main window"))
+            QCOMPARE(m_designer->design(), goesOn ? replacement : kept);
+        else
+            QCOMPARE(m_designer->design(), kept);
+        const bool saved
+            = edited && answer == DesignFileDialogs::UnsavedAnswer::Save && savePathChosen;
+        QCOMPARE(QFile::exists(path), saved);
+        if (saved)
+            QCOMPARE(DesignFromFile(path), kept);
+    }
+
+    // A 错题重练 list not saved is asked about when the program ends.
+    void mistakesListAskedAboutAtTheEnd()
+    {
+        Section listed;
+        listed.listed = { "7+8=" };
+        QVERIFY(m_designer->openNewDesign({ "错题重练", 0, { listed } }));
+        m_fileDialogs->answer = DesignFileDialogs::UnsavedAnswer::Cancel;
+        QVERIFY(!m_designer->maybeSave());
+        QCOMPARE(m_fileDialogs->questions, 1);
+        QCOMPARE(m_designer->design().sections.front().listed, listed.listed);
+    }
+
+    // The refused section is marked and scrolled into view; mended, its mark goes.
+    void refusedSectionShown()
+    {
+        Design design = TallDesign();
+        design.sections.back().listed.assign(101, "12+5=");
+        m_designer->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_designer.get()));
+        m_designer->setDesign(design);
+        QVERIFY(!m_designer->canPrint());
+        const auto editors = sectionEditors();
+        SectionEditor* last = editors.back();
+        for (SectionEditor* editor : editors)
+            QCOMPARE(editor->isRefused(), editor == last);
+        QTRY_VERIFY(!last->visibleRegion().isEmpty());
+
+        QLineEdit* listedBox = field<QLineEdit>(last, QStringLiteral("列出的题"));
+        listedBox->selectAll();
+        Type(listedBox, QStringLiteral("12+5="));
+        QVERIFY(previewFollows());
+        QVERIFY(m_designer->canPrint());
+        QVERIFY(!last->isRefused());
+    }
+
+    void limitsOfTheDesignFile_data()
+    {
+        QTest::addColumn<QString>("operands");
+        QTest::addColumn<QString>("result");
+        QTest::addColumn<int>("sheets");
+        QTest::addColumn<QString>("refusal"); // empty: accepted
+        using namespace numora::worksheet::limits;
+        const QString largestOperand = QString::number(LargestOperand);
+        const QString largestResult = QString::number(LargestResult);
+        QTest::newRow("all at their limits")
+            << "1-" + largestOperand << "0-" + largestResult << LargestSheets << QString();
+        QTest::newRow("operand past its limit")
+            << "1-" + QString::number(LargestOperand + 1) << "0-" + largestResult << 1
+            << "运算数：范围“1-10000”太大，最大只能到 9999";
+        QTest::newRow("result past its limit")
+            << "1-9"
+            << "0-" + QString::number(LargestResult + 1) << 1
+            << "得数：范围“0-100000000”太大，最大只能到 99999999";
+        QTest::newRow("份数 past its limit") << "1-9"
+                                             << "0-99" << LargestSheets + 1 << "份数最多 1000 份。";
+    }
+
+    // The window accepts what the design file's reader accepts, and refuses the rest with a word,
+    // cutting nothing typed.
+    void limitsOfTheDesignFile()
+    {
+        QFETCH(QString, operands);
+        QFETCH(QString, result);
+        QFETCH(int, sheets);
+        QFETCH(QString, refusal);
+        Section section;
+        section.operations = { Operation::Multiply };
+        m_designer->setDesign({ "乘法", 1, { section } });
+        SectionEditor* editor = sectionEditors().front();
+        for (const auto& [name, text] :
+            { std::pair { "运算数的范围", operands }, { "得数范围", result } }) {
+            QLineEdit* box = field<QLineEdit>(editor, QString::fromUtf8(name));
+            box->selectAll();
+            Type(box, text);
+        }
+        QSpinBox* sheetsBox = control<QSpinBox>("sheets");
+        sheetsBox->selectAll();
+        Type(sheetsBox, QString::number(sheets));
+        QVERIFY(previewFollows());
+        QCOMPARE(sheetsBox->value(), sheets);
+        QVERIFY2(
+            m_designer->canPrint() == refusal.isEmpty(), qPrintable(m_designer->problemText()));
+        QVERIFY2(
+            m_designer->problemText().contains(refusal), qPrintable(m_designer->problemText()));
+        if (refusal.isEmpty())
+            QCOMPARE(m_designer->design().sections.front().result.max,
+                numora::worksheet::limits::LargestResult);
+        else
+            QCOMPARE(editor->isRefused(), !refusal.startsWith(QStringLiteral("份数")));
+    }
+
+    void opensBesideTheMainWindow_data()
+    {
+        QTest::addColumn<QRect>("free");
+        QTest::addColumn<QRect>("mainWindow");
+        QTest::addColumn<QSize>("outer");
+        QTest::addColumn<QPoint>("expected");
+        // A 1366x768 screen less a task bar of 40 pixels; the designer's 1280x680 in a frame.
+        const QRect laptop(0, 0, 1366, 728);
+        const QSize designer(1290, 710);
+        QTest::newRow("no room either side: flush with the side of more room")
+            << laptop << QRect(271, 29, 834, 702) << designer << QPoint(0, 18);
+        QTest::newRow("main window at the left edge")
+            << laptop << QRect(0, 0, 834, 702) << designer << QPoint(76, 0);
+        QTest::newRow("room to the right")
+            << QRect(0, 0, 2560, 1400) << QRect(100, 50, 834, 702) << designer << QPoint(934, 50);
+        QTest::newRow("room to the left only")
+            << QRect(0, 0, 2560, 1400) << QRect(1600, 50, 834, 702) << designer << QPoint(310, 50);
+        QTest::newRow("second screen") << QRect(1920, 0, 2560, 1400) << QRect(2000, 50, 834, 702)
+                                       << designer << QPoint(2834, 50);
+    }
+
+    void opensBesideTheMainWindow()
+    {
+        QFETCH(QRect, free);
+        QFETCH(QRect, mainWindow);
+        QFETCH(QSize, outer);
+        QFETCH(QPoint, expected);
+        const QPoint topLeft = TopLeftBeside(free, mainWindow, outer);
+        QCOMPARE(topLeft, expected);
+        QVERIFY(free.contains(QRect(topLeft, outer)));
     }
 
     void changeReachesPreview()
