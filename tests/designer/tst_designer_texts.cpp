@@ -41,6 +41,7 @@ struct AnsweringFileDialogs : DesignFileDialogs
 
     QString chooseDesignToOpen(QWidget*) override { return path; }
     QString chooseDesignSavePath(QWidget*) override { return path; }
+    UnsavedAnswer askToSaveEdits(QWidget*) override { return UnsavedAnswer::Discard; }
 };
 
 // One section of additions within 20, ten to a sheet: many different sheets.
