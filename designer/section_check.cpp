@@ -2,7 +2,6 @@
 #include "designer/section_check.h"
 
 #include "core/error.h"
-#include "core/worksheet_limits.h"
 #include "core/worksheet_problem.h"
 #include "worksheet/typed_text.h"
 
@@ -11,8 +10,6 @@
 #include <string_view>
 
 namespace {
-
-namespace limits = numora::worksheet::limits;
 
 [[noreturn]] void Refuse(const QString& message)
 {
@@ -52,15 +49,5 @@ numora::worksheet::Section CheckedSection(numora::worksheet::Section section)
                    .arg(section.terms == 3 ? QStringLiteral("“三个数（连算）”")
                                            : QStringLiteral("“两个数”"))
                    .arg(section.terms));
-    for (const numora::worksheet::Range& range : section.operands) {
-        if (range.max > limits::LargestOperand)
-            Refuse(QStringLiteral("运算数：每个数要在 0 到 %1 之间，%2 太大了")
-                       .arg(limits::LargestOperand)
-                       .arg(range.max));
-    }
-    if (section.result.max > limits::LargestResult)
-        Refuse(QStringLiteral("得数：要在 0 到 %1 之间，%2 太大了")
-                   .arg(limits::LargestResult)
-                   .arg(section.result.max));
     return section;
 }

@@ -132,10 +132,9 @@ private slots:
         QTest::addColumn<QString>("box"); // a section's box by its name, or the 卷号 box
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("problem");
-        QTest::newRow("operand past 9999")
-            << "运算数的范围"
-            << "1-10000"
-            << "第 1 节：运算数：每个数要在 0 到 9999 之间，10000 太大了";
+        QTest::newRow("operand past 9999") << "运算数的范围"
+                                           << "1-10000"
+                                           << "第 1 节：运算数：范围“1-10000”太大，最大只能到 9999";
         QTest::newRow("three ranges for two numbers")
             << "运算数的范围"
             << "1-9, 1-9, 1-9"
@@ -143,7 +142,7 @@ private slots:
         QTest::newRow("result past the largest")
             << "得数范围"
             << "0-100000000"
-            << "第 1 节：得数：要在 0 到 99999999 之间，100000000 太大了";
+            << "第 1 节：得数：范围“0-100000000”太大，最大只能到 99999999";
         QTest::newRow("listed problem unreadable")
             << "列出的题"
             << "12+5=, abc"

@@ -598,8 +598,9 @@ private slots:
             << "1-9"
             << "0-" + QString::number(LargestResult + 1) << 1
             << "得数：范围“0-100000000”太大，最大只能到 99999999";
-        QTest::newRow("份数 past its limit") << "1-9"
-                                             << "0-99" << LargestSheets + 1 << "份数最多 1000 份。";
+        QTest::newRow("份数 past its limit")
+            << "1-9"
+            << "0-99" << LargestSheets + 1 << "份数最多 1000 份，1001 份太多了";
     }
 
     // The window accepts what the design file's reader accepts, and refuses the rest with a word,
