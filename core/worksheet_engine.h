@@ -29,9 +29,9 @@ struct ComposedSheet
 /// result ranges that meet); the message names the section (1-based, with its heading if
 /// any) and how many different problems it allows; or, for an operation (a combination in
 /// chains) with fewer different problems than its largest share, that operation's count and
-/// share. A chain section too wide to count is
-/// refused instead when its bounded attempts find too few chains. Other mistakes in the design
-/// throw numora::Error.
+/// share. A chain section too wide to count is refused instead when its bounded attempts find
+/// too few chains of one combination for its share. Other mistakes in the design (a mix that
+/// does not weigh each operation once, from 1 to limits::LargestWeight) throw numora::Error.
 std::vector<ComposedSheet> ComposeWorksheets(const Design& design, int sheets, std::uint64_t seed);
 
 /// How many different problems `section` allows (a+b and b+a counted once). Exact for two
