@@ -114,6 +114,9 @@ const std::vector<SectionCase> CheckedSections = {
         With(Make({ Add, Sub }, { { 0, 9999 } }, { 0, 30 }, 3), CarrySome) },
     { "chains too wide to list",
         With(Make({ Add, Sub }, { { 0, 9999 } }, { 0, 9999 }, 3), CarrySome) },
+    // Built step by step, each of the 16 pairs of signs for its own share.
+    { "chains of all four too wide to list",
+        Make({ Add, Sub, Mul, Div }, { { 0, 9999 } }, { 0, 9999 }, 3) },
 };
 
 void PrintTo(const SectionCase& c, std::ostream* out)
