@@ -81,12 +81,14 @@ ChainSpace::ChainSpace(const Section& section)
         // (bench_worksheet_compose) from 92 to 4 ms: growing entry by entry spent nearly all of
         // it copying and faulting in memory. Entries that grow again would undo it.
         m_entries.reserve(candidates);
-        const Counted counted = countChains(&m_entries);
+        m_groupEnds.reserve(m_shapes.size());
+        const Counted counted = countChains(&m_entries, &m_groupEnds);
         m_size = counted.chains;
         m_exact = counted.complete;
         if (!m_exact) {
             m_lowerBound = m_size;
             m_entries.clear();
+            m_groupEnds.clear();
         }
     }
 }
@@ -96,11 +98,12 @@ std::uint64_t ChainSpace::size() const
     if (m_exact)
         return m_size;
     if (!m_lowerBound)
-        m_lowerBound = countChains(nullptr).chains;
+        m_lowerBound = countChains(nullptr, nullptr).chains;
     return *m_lowerBound;
 }
 
-ChainSpace::Counted ChainSpace::countChains(std::vector<Entry>* entries) const
+ChainSpace::Counted ChainSpace::countChains(
+    std::vector<Entry>* entries, std::vector<std::uint64_t>* groupEnds) const
 {
     // Counting a division's divisors takes up to the square root of its dividend: a large
     // product before a ÷ makes each count slow, so the work is bounded as well as the candidates.
@@ -129,6 +132,8 @@ ChainSpace::Counted ChainSpace::countChains(std::vector<Entry>* entries) const
                     entries->push_back(*entry);
             }
         }
+        if (groupEnds)
+            groupEnds->push_back(counted.chains);
     }
     counted.complete = withinBudget();
     return counted;
@@ -206,16 +211,28 @@ Problem ChainSpace::problemAt(std::uint64_t index, WorksheetRandom& random) cons
     return chainOf(*entry, free, random);
 }
 
-std::optional<Problem> ChainSpace::tryDraw(WorksheetRandom& random) const
+std::vector<std::vector<Operation>> ChainSpace::combinations() const
 {
-    if (m_shapes.empty())
-        return std::nullopt;
-    const auto shape = static_cast<std::uint32_t>(random.below(m_shapes.size()));
+    std::vector<std::vector<Operation>> combinations;
+    for (const Shape& shape : m_shapes)
+        combinations.push_back({ shape.first, shape.second });
+    return combinations;
+}
+
+std::optional<Problem> ChainSpace::tryDraw(std::size_t group, WorksheetRandom& random) const
+{
+    const auto shape = static_cast<std::uint32_t>(group);
     const Shape& s = m_shapes[shape];
-    const std::uint64_t lefts = MultiplesIn(s.innerLeft, m_step);
+    // A sum's first operand is at most its result: a wide range with a narrow result would
+    // otherwise spend nearly every attempt of a combination starting with + on no chain.
+    Range leftRange = s.innerLeft;
+    if (s.inner.operation == Operation::Add)
+        leftRange.max
+            = static_cast<std::int32_t>(std::min<std::int64_t>(leftRange.max, s.inner.result.max));
+    const std::uint64_t lefts = MultiplesIn(leftRange, m_step);
     if (lefts == 0)
         return std::nullopt;
-    const std::int64_t left = FirstMultiple(s.innerLeft, m_step)
+    const std::int64_t left = FirstMultiple(leftRange, m_step)
         + static_cast<std::int64_t>(random.below(lefts)) * m_step;
     const std::uint64_t rights
         = CountFreeOperands(s.inner, left, FreeSide::Right, s.inner.free.max);

@@ -39,9 +39,20 @@ public:
     /// The chain numbered `index` (exact spaces only); `random` chooses the blank's place.
     Problem problemAt(std::uint64_t index, WorksheetRandom& random) const;
 
-    /// One bounded attempt at building an allowed chain: each operand drawn among those that keep
-    /// the steps so far allowed; none when a step has no allowed operand.
-    std::optional<Problem> tryDraw(WorksheetRandom& random) const;
+    /// The combinations of two operations the section allows, as written left to right (each
+    /// combination is a group). In an exact space the chains of group g are numbered from
+    /// groupBegin(g) to groupEnd(g) - 1.
+    std::vector<std::vector<Operation>> combinations() const;
+    std::uint64_t groupBegin(std::size_t group) const
+    {
+        return group == 0 ? 0 : m_groupEnds[group - 1];
+    }
+    std::uint64_t groupEnd(std::size_t group) const { return m_groupEnds[group]; }
+
+    /// One bounded attempt at building an allowed chain of combinations()[group]: each operand
+    /// drawn among those that keep the steps so far allowed; none when a step has no allowed
+    /// operand.
+    std::optional<Problem> tryDraw(std::size_t group, WorksheetRandom& random) const;
 
 private:
     struct Shape
@@ -70,8 +81,9 @@ private:
         bool complete = false; // within WorkBudget
     };
 
-    /// Counts the chains, each first step's with `entries` when given, within WorkBudget.
-    Counted countChains(std::vector<Entry>* entries) const;
+    /// Counts the chains, each first step's with `entries` and each shape's end with `groupEnds`
+    /// when given, within WorkBudget.
+    Counted countChains(std::vector<Entry>* entries, std::vector<std::uint64_t>* groupEnds) const;
     std::optional<Entry> entryFor(std::uint32_t shape, std::int64_t left, std::int64_t right) const;
     std::uint64_t lastOperands(const Entry& entry) const;
     Problem chainOf(const Entry& entry, std::int64_t free, WorksheetRandom& random) const;
@@ -81,6 +93,7 @@ private:
     std::int32_t m_step;
     std::vector<Shape> m_shapes;
     std::vector<Entry> m_entries;
+    std::vector<std::uint64_t> m_groupEnds; // of an exact space, one for each shape
     std::uint64_t m_size = 0; // of an exact space
     bool m_exact = true;
     mutable std::optional<std::uint64_t> m_lowerBound;

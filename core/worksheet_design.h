@@ -22,6 +22,16 @@ enum class ColumnRule { Any, None, Some };
 /// Whether a division leaves a remainder: never, always (at least 1), or either way.
 enum class RemainderRule { None, Some, Any };
 
+/// How many of a section's problems take `operation`, relative to the other operations' weights.
+struct OperationWeight
+{
+    Operation operation = Operation::Add;
+    /// 1 to limits::LargestWeight.
+    int weight = 1;
+
+    friend bool operator==(const OperationWeight&, const OperationWeight&) = default;
+};
+
 /// Whole numbers from min to max, both included.
 struct Range
 {
@@ -41,8 +51,14 @@ struct Range
 struct Section
 {
     ProblemKind kind = ProblemKind::Result;
-    /// Each problem (with three terms: each step) takes one of these.
+    /// Each problem (with three terms: each step) takes one of these. The operations share a
+    /// sheet's problems equally, within one; in chains, every allowed combination of two (++, +-,
+    /// -+, --) does, leaving out a combination no chain of the section can take.
     std::vector<Operation> operations { Operation::Add };
+    /// Shares by weight instead of equal ones: one weight for each of the operations (empty:
+    /// equal). Each share is within one of count × weight / total weight, rounded so that the
+    /// shares sum to count. In chains, a combination weighs the product of its two weights.
+    std::vector<OperationWeight> mix {};
     /// 2, or 3 for chains (× and ÷ bind first, no brackets).
     int terms = 2;
     /// One range for every operand, or one per operand; for ÷ the first is the dividend's.
@@ -54,7 +70,7 @@ struct Section
     ColumnRule carry = ColumnRule::Any;
     ColumnRule borrow = ColumnRule::Any;
     RemainderRule remainder = RemainderRule::None;
-    /// Leaves out +0, -0, ×0, ×1, ÷1 and a-a.
+    /// Leaves out +0, -0, ×0, ×1, ÷1, a-a and a÷a.
     bool avoidTrivial = false;
     /// Problems of this section on each sheet, limits::SmallestCount to limits::LargestCount.
     int count = 20;

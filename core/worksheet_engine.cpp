@@ -8,6 +8,7 @@
 #include "core/worksheet_random.h"
 #include "core/worksheet_range.h"
 #include "core/worksheet_refusal.h"
+#include "core/worksheet_shares.h"
 
 #include <algorithm>
 #include <memory>
@@ -43,6 +44,35 @@ void CheckRange(const Range& range, const std::string& where, const char* field)
             + std::to_string(LargestOperand) + ", the smaller first");
 }
 
+bool Allows(const Section& section, Operation operation)
+{
+    return std::find(section.operations.begin(), section.operations.end(), operation)
+        != section.operations.end();
+}
+
+void CheckMix(const Section& section, const std::string& where)
+{
+    if (section.mix.empty())
+        return;
+    std::vector<Operation> weighed;
+    for (const OperationWeight& entry : section.mix) {
+        const std::string sign = OperationSymbol(entry.operation);
+        if (!Allows(section, entry.operation))
+            throw Error(where + ": mix weighs " + sign + ", which is not among its operations");
+        if (std::find(weighed.begin(), weighed.end(), entry.operation) != weighed.end())
+            throw Error(where + ": mix weighs " + sign + " twice");
+        if (entry.weight < 1 || entry.weight > limits::LargestWeight)
+            throw Error(where + ": mix weights must be whole numbers from 1 to "
+                + std::to_string(limits::LargestWeight));
+        weighed.push_back(entry.operation);
+    }
+    for (Operation operation : section.operations) {
+        if (std::find(weighed.begin(), weighed.end(), operation) == weighed.end())
+            throw Error(where + ": mix must weigh each of the operations, and leaves out "
+                + OperationSymbol(operation));
+    }
+}
+
 void CheckSection(const Section& section, const std::string& where)
 {
     if (section.terms != 2 && section.terms != 3)
@@ -64,28 +94,97 @@ void CheckSection(const Section& section, const std::string& where)
     if (section.count < limits::SmallestCount || section.count > LargestCount)
         throw Error(where + ": count must be from " + std::to_string(limits::SmallestCount) + " to "
             + std::to_string(LargestCount));
+    CheckMix(section, where);
 }
 
-// One section's problems, numbered or built step by step.
+std::uint64_t WeightOf(const Section& section, Operation operation)
+{
+    for (const OperationWeight& entry : section.mix) {
+        if (entry.operation == operation)
+            return std::uint64_t(entry.weight);
+    }
+    return 1;
+}
+
+// One section's problems, numbered or built step by step, in groups that share a sheet by
+// weight: one for each operation of two terms, one for each combination in chains.
 struct SectionSpace
 {
     std::unique_ptr<PairSpace> pairs;
     std::unique_ptr<ChainSpace> chains;
+    /// Each group's operations (one, or two as a chain writes them), its weight, and its
+    /// number in the space.
+    std::vector<std::vector<Operation>> groups;
+    std::vector<std::uint64_t> weights;
+    std::vector<std::size_t> spaceGroups;
 
     explicit SectionSpace(const Section& section)
     {
-        if (section.terms == 2)
+        std::vector<std::vector<Operation>> all;
+        if (section.terms == 2) {
             pairs = std::make_unique<PairSpace>(section);
-        else
+            for (Operation operation : pairs->operations())
+                all.push_back({ operation });
+        } else {
             chains = std::make_unique<ChainSpace>(section);
+            all = chains->combinations();
+        }
+        for (std::size_t g = 0; g < all.size(); ++g) {
+            // A combination no chain can take is not one the section allows; an operation of
+            // two terms without problems is refused with its count instead.
+            if (chains && chains->isExact() && chains->groupBegin(g) == chains->groupEnd(g))
+                continue;
+            std::uint64_t weight = 1;
+            for (Operation operation : all[g])
+                weight *= WeightOf(section, operation);
+            groups.push_back(all[g]);
+            weights.push_back(weight);
+            spaceGroups.push_back(g);
+        }
+        if (groups.empty()) {
+            // An exact chain space without chains: one group of none, refused as too few.
+            groups.push_back(all.empty() ? std::vector<Operation> {} : all.front());
+            weights.push_back(1);
+            spaceGroups.push_back(all.empty() ? std::size_t(-1) : 0);
+        }
     }
     bool isExact() const { return pairs || chains->isExact(); }
     std::uint64_t size() const { return pairs ? pairs->size() : chains->size(); }
+    std::uint64_t groupBegin(std::size_t group) const
+    {
+        const std::size_t g = spaceGroups[group];
+        if (g == std::size_t(-1))
+            return 0;
+        return pairs ? pairs->groupBegin(g) : chains->groupBegin(g);
+    }
+    std::uint64_t groupEnd(std::size_t group) const
+    {
+        const std::size_t g = spaceGroups[group];
+        if (g == std::size_t(-1))
+            return 0;
+        return pairs ? pairs->groupEnd(g) : chains->groupEnd(g);
+    }
+    std::uint64_t groupSize(std::size_t group) const { return groupEnd(group) - groupBegin(group); }
     Problem problemAt(std::uint64_t index, WorksheetRandom& random) const
     {
         return pairs ? pairs->problemAt(index, random) : chains->problemAt(index, random);
     }
+    std::optional<Problem> tryDraw(std::size_t group, WorksheetRandom& random) const
+    {
+        if (spaceGroups[group] == std::size_t(-1))
+            return std::nullopt;
+        return chains->tryDraw(spaceGroups[group], random);
+    }
 };
+
+// "×", or a chain's combination as written: "+×".
+std::string Signs(const std::vector<Operation>& operations)
+{
+    std::string signs;
+    for (Operation operation : operations)
+        signs += OperationSymbol(operation);
+    return signs;
+}
 
 // What makes two problems the same on one sheet: kind, signs and operands, a+b and b+a alike.
 std::vector<std::int64_t> SameProblemKey(const Problem& problem)
@@ -126,12 +225,6 @@ bool OperandsCanMeet(const Section& a, const Section& b, Operation operation)
     return inOrder
         || (a.terms == 2 && Commutative(operation) && Meet(OperandRange(a, 0), OperandRange(b, 1))
             && Meet(OperandRange(a, 1), OperandRange(b, 0)));
-}
-
-bool Allows(const Section& section, Operation operation)
-{
-    return std::find(section.operations.begin(), section.operations.end(), operation)
-        != section.operations.end();
 }
 
 // Sections that can hold the same problem: the same kind and terms, results that can be the
@@ -175,6 +268,31 @@ std::uint64_t MayTake(
         [&later](const Problem& problem) { return MayDraw(later, problem); }));
 }
 
+// How many problems of `later`'s group `operations` the earlier section `earlier` may put on a
+// sheet first: its largest share of that group when the two can overlap; of a listed section,
+// its listed problems of that operation that `later` could draw too.
+std::uint64_t MayTakeOf(const Section& earlier, const std::optional<SectionSpace>& earlierSpace,
+    const std::vector<Problem>& listed, const Section& later,
+    const std::vector<Operation>& operations)
+{
+    if (!earlierSpace) {
+        return std::uint64_t(
+            std::count_if(listed.begin(), listed.end(), [&](const Problem& problem) {
+                return problem.operations == operations && MayDraw(later, problem);
+            }));
+    }
+    if (earlier.kind != later.kind || earlier.terms != later.terms
+        || !Meet(earlier.result, later.result) || operations.empty()
+        || !OperandsCanMeet(earlier, later, operations.front()))
+        return 0;
+    const auto& groups = earlierSpace->groups;
+    const auto group = std::find(groups.begin(), groups.end(), operations);
+    if (group == groups.end())
+        return 0;
+    return std::uint64_t(
+        LargestShares(earlierSpace->weights, earlier.count)[std::size_t(group - groups.begin())]);
+}
+
 // The problems of a listed section, read once for every sheet.
 std::vector<Problem> ListedProblems(
     const Section& section, std::size_t index, const std::string& name)
@@ -211,36 +329,126 @@ std::uint64_t TakeUnused(std::vector<std::uint64_t>& used, std::uint64_t n)
     return n;
 }
 
+// Leaves each place open equally often, within one, as far as the problems allow: the problems
+// with the fewest fillable places choose first, each the place still owed the most, ties drawn.
+void ChooseBlanks(std::vector<Problem>& problems, WorksheetRandom& random)
+{
+    if (problems.empty())
+        return;
+    const std::size_t places = problems.front().operands.size();
+    std::vector<int> owed
+        = SplitByWeight(std::vector<std::uint64_t>(places, 1), int(problems.size()), random);
+    std::vector<std::vector<int>> fillable;
+    for (const Problem& problem : problems)
+        fillable.push_back(FillableBlanks(problem));
+    std::vector<std::size_t> order(problems.size());
+    for (std::size_t i = 0; i < order.size(); ++i)
+        order[i] = i;
+    std::stable_sort(order.begin(), order.end(),
+        [&](std::size_t a, std::size_t b) { return fillable[a].size() < fillable[b].size(); });
+    for (std::size_t i : order) {
+        std::vector<int> most;
+        for (int place : fillable[i]) {
+            if (!most.empty() && owed[std::size_t(place)] > owed[std::size_t(most.front())])
+                most.clear();
+            if (most.empty() || owed[std::size_t(place)] == owed[std::size_t(most.front())])
+                most.push_back(place);
+        }
+        const int place = most[random.below(most.size())];
+        --owed[std::size_t(place)];
+        problems[i].blank = place;
+    }
+}
+
 std::vector<Problem> ComposeSection(const Section& section, std::size_t index,
     const std::string& name, const SectionSpace& space,
     std::set<std::vector<std::int64_t>>& onSheet, WorksheetRandom& random)
 {
+    const std::vector<int> shares = SplitByWeight(space.weights, section.count, random);
     std::vector<Problem> problems;
-    if (space.isExact()) {
-        // Drawing without replacement: each draw is uniform over the problems not yet drawn.
-        // A problem another section already put on the sheet uses up its number; the checks
-        // before composing leave enough numbers for that.
-        std::vector<std::uint64_t> used;
-        while (int(problems.size()) < section.count && used.size() < space.size()) {
-            const std::uint64_t number = TakeUnused(used, random.below(space.size() - used.size()));
-            Problem problem = space.problemAt(number, random);
-            if (onSheet.insert(SameProblemKey(problem)).second)
-                problems.push_back(std::move(problem));
+    for (std::size_t g = 0; g < shares.size(); ++g) {
+        const int share = shares[g];
+        int drawn = 0;
+        if (space.isExact()) {
+            // Drawing without replacement: each draw is uniform over the group's problems not
+            // yet drawn. A problem another section already put on the sheet uses up its number;
+            // the checks before composing leave enough numbers for that.
+            const std::uint64_t size = space.groupSize(g);
+            std::vector<std::uint64_t> used;
+            while (drawn < share && used.size() < size) {
+                const std::uint64_t number
+                    = space.groupBegin(g) + TakeUnused(used, random.below(size - used.size()));
+                Problem problem = space.problemAt(number, random);
+                if (onSheet.insert(SameProblemKey(problem)).second) {
+                    problems.push_back(std::move(problem));
+                    ++drawn;
+                }
+            }
+        } else {
+            for (int attempt = 0; attempt < share * ChainAttempts && drawn < share; ++attempt) {
+                std::optional<Problem> problem = space.tryDraw(g, random);
+                if (problem && onSheet.insert(SameProblemKey(*problem)).second) {
+                    problems.push_back(std::move(*problem));
+                    ++drawn;
+                }
+            }
         }
-    } else {
-        for (int attempt = 0;
-             attempt < section.count * ChainAttempts && int(problems.size()) < section.count;
-             ++attempt) {
-            std::optional<Problem> problem = space.chains->tryDraw(random);
-            if (problem && onSheet.insert(SameProblemKey(*problem)).second)
-                problems.push_back(std::move(*problem));
+        if (drawn < share) {
+            SectionRefusal::Facts facts
+                = RefusalFacts(SectionRefusal::Reason::FoundTooFew, index, section, drawn);
+            facts.needed = share;
+            facts.operations = space.groups[g];
+            throw SectionRefusal(name + ": found only " + std::to_string(drawn)
+                    + " different problems with " + Signs(space.groups[g]) + " for its share of "
+                    + std::to_string(share) + " of the " + std::to_string(section.count)
+                    + " each sheet needs",
+                facts);
         }
     }
-    if (int(problems.size()) < section.count)
-        throw SectionRefusal(name + ": found only " + std::to_string(problems.size())
-                + " different problems for a sheet that needs " + std::to_string(section.count),
-            RefusalFacts(SectionRefusal::Reason::FoundTooFew, index, section, problems.size()));
+    // The groups were drawn one after another: mix them on the sheet.
+    for (std::size_t i = problems.size(); i > 1; --i)
+        std::swap(problems[i - 1], problems[random.below(i)]);
+    if (section.kind == ProblemKind::Blank)
+        ChooseBlanks(problems, random);
     return problems;
+}
+
+// Refuses section `i` when one of its groups allows fewer different problems than the largest
+// share it may get, and what the earlier sections may take of it.
+void CheckShares(const Design& design, std::size_t i, const std::vector<std::string>& names,
+    const std::vector<std::optional<SectionSpace>>& spaces,
+    const std::vector<std::vector<Problem>>& listed)
+{
+    const Section& section = design.sections[i];
+    const SectionSpace& space = *spaces[i];
+    const std::vector<int> largest = LargestShares(space.weights, section.count);
+    for (std::size_t g = 0; g < space.groups.size(); ++g) {
+        const std::uint64_t allowed = space.groupSize(g);
+        const std::string signs = Signs(space.groups[g]);
+        SectionRefusal::Facts facts
+            = RefusalFacts(SectionRefusal::Reason::TooFewProblems, i, section, allowed);
+        facts.needed = largest[g];
+        facts.operations = space.groups[g];
+        std::string with;
+        for (std::size_t j = 0; j < i; ++j) {
+            if (const std::uint64_t taken
+                = MayTakeOf(design.sections[j], spaces[j], listed[j], section, space.groups[g])) {
+                facts.taken += taken;
+                with += (with.empty() ? "" : ", ") + names[j];
+                facts.takers.push_back(j);
+            }
+        }
+        if (allowed >= std::uint64_t(largest[g]) + facts.taken)
+            continue;
+        std::string message = names[i] + " allows " + std::to_string(allowed) + " different problem"
+            + (allowed == 1 ? "" : "s") + " with " + signs + ", fewer than its share of "
+            + std::to_string(largest[g]) + " of the " + std::to_string(section.count)
+            + " each sheet needs";
+        if (facts.taken > 0)
+            message += " and the " + std::to_string(facts.taken) + " that " + with
+                + " may take from them";
+        throw SectionRefusal(message, facts);
+    }
 }
 
 } // namespace
@@ -304,6 +512,7 @@ std::vector<ComposedSheet> ComposeWorksheets(const Design& design, int sheets, s
                     + std::to_string(section.count) + " each sheet needs and the "
                     + std::to_string(shared) + " that " + with + " may take from them",
                 facts);
+        CheckShares(design, i, names, spaces, listed);
     }
 
     WorksheetRandom random(seed);

@@ -18,15 +18,20 @@ struct ComposedSheet
 /// Composes `sheets` sheets of `design` from `seed`: the same design and seed give the same
 /// sheets on every platform. Every problem satisfies every rule of its section, and no problem
 /// appears twice on a sheet (a+b and b+a, a×b and b×a are the same problem), across sections of
-/// the same kind too. In a section of two terms every allowed problem is equally likely.
+/// the same kind too. A section's operations share its problems by weight (equally, within one,
+/// without a mix; in chains, each allowed combination of two); within an operation's share
+/// every allowed problem of two terms is equally likely. A blank section leaves each place open
+/// equally often, within one, where its problems allow.
 ///
 /// Throws SectionRefusal before composing anything when a section allows no problem, or fewer
 /// different problems than a sheet needs (counting what earlier sections that can hold the same
 /// problems may take from it: the same kind and terms, an operation of both, operand ranges and
 /// result ranges that meet); the message names the section (1-based, with its heading if
-/// any) and how many different problems it allows. A chain section too wide to count is
-/// refused instead when its bounded attempts find too few chains. Other mistakes in the design
-/// throw numora::Error.
+/// any) and how many different problems it allows; or, for an operation (a combination in
+/// chains) with fewer different problems than its largest share, that operation's count and
+/// share. A chain section too wide to count is refused instead when its bounded attempts find
+/// too few chains of one combination for its share. Other mistakes in the design (a mix that
+/// does not weigh each operation once, from 1 to limits::LargestWeight) throw numora::Error.
 std::vector<ComposedSheet> ComposeWorksheets(const Design& design, int sheets, std::uint64_t seed);
 
 /// How many different problems `section` allows (a+b and b+a counted once). Exact for two

@@ -15,6 +15,8 @@ inline constexpr std::int32_t LargestResult = 99999999;
 /// Problems of one section on each sheet.
 inline constexpr int SmallestCount = 1;
 inline constexpr int LargestCount = 100;
+/// A weight of an operation in a section's mix.
+inline constexpr int LargestWeight = 100;
 /// Columns of a design (0 lets the layout choose).
 inline constexpr int LargestColumns = 6;
 /// Sheets of one print job or file.

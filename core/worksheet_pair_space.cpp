@@ -35,6 +35,14 @@ PairSpace::PairSpace(const Section& section)
     }
 }
 
+std::vector<Operation> PairSpace::operations() const
+{
+    std::vector<Operation> operations;
+    for (const Part& part : m_parts)
+        operations.push_back(part.rules.operation);
+    return operations;
+}
+
 // Second operands of `first` up to `upTo`, leaving out b < a where b+a is also allowed and so is
 // already numbered under the first operand b.
 std::uint64_t PairSpace::secondsUpTo(const Part& part, std::int64_t first, std::int64_t upTo) const

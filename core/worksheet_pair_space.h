@@ -23,6 +23,15 @@ public:
 
     std::uint64_t size() const { return m_size; }
 
+    /// The section's operations, each once and in its order: the problems of operations()[g]
+    /// are numbered from groupBegin(g) to groupEnd(g) - 1.
+    std::vector<Operation> operations() const;
+    std::uint64_t groupBegin(std::size_t group) const { return m_parts[group].offset; }
+    std::uint64_t groupEnd(std::size_t group) const
+    {
+        return m_parts[group].offset + m_parts[group].prefix.back();
+    }
+
     /// The problem numbered `index`; `random` chooses the order of a+b or b+a when both are
     /// allowed, and the blank's place.
     Problem problemAt(std::uint64_t index, WorksheetRandom& random) const;

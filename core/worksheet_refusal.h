@@ -2,6 +2,7 @@
 #pragma once
 
 #include "core/error.h"
+#include "core/worksheet_design.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -29,9 +30,12 @@ class SectionRefusal : public Error
 public:
     enum class Reason {
         /// The section allows `available` different problems, fewer than `needed`, or fewer
-        /// than `needed` plus the `taken` that the earlier sections `takers` may use up.
+        /// than `needed` plus the `taken` that the earlier sections `takers` may use up. With
+        /// `operations`, the same of the problems of that operation (or combination in a chain)
+        /// and its share of the sheet.
         TooFewProblems,
-        /// Bounded attempts found only `available` different problems of the `needed`.
+        /// Bounded attempts found only `available` different problems of the `needed` (with
+        /// `operations`: of that operation's or combination's share).
         FoundTooFew,
         /// Only `available` of its `needed` problems fit on the page (below the sections before
         /// it when it is not the first).
@@ -53,6 +57,9 @@ public:
         std::uint64_t taken = 0;
         std::vector<std::size_t> takers;
         int columns = 0;
+        /// The operation (two terms) or combination of two (a chain, as written) whose share
+        /// could not be met; empty when the refusal is about the whole section.
+        std::vector<Operation> operations;
     };
 
     SectionRefusal(const std::string& message, Facts facts)

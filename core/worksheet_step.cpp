@@ -272,7 +272,7 @@ std::optional<StepOutcome> ApplyStep(
         if ((rules.remainder == RemainderRule::None && outcome.remainder != 0)
             || (rules.remainder == RemainderRule::Some && outcome.remainder == 0))
             return std::nullopt;
-        if (checkTrivial && rules.avoidTrivial && y == 1)
+        if (checkTrivial && rules.avoidTrivial && (y == 1 || x == y))
             return std::nullopt;
         break;
     }
@@ -328,6 +328,8 @@ std::uint64_t CountFreeOperands(
             break;
         case Operation::Divide:
             exclude(1);
+            if (side == FreeSide::Right)
+                exclude(fixed); // a÷a
             break;
         }
     }

@@ -5,6 +5,7 @@
 #include "core/worksheet_largest_problems.h"
 #include "core/worksheet_pair_space.h"
 #include "core/worksheet_random.h"
+#include "core/worksheet_refusal.h"
 #include "core/worksheet_step.h"
 #include "tests/core/worksheet_rule_checker.h"
 
@@ -65,6 +66,8 @@ const auto NoTrivial = [](Section& s) { s.avoidTrivial = true; };
 const auto Step = [](std::int32_t step) { return [step](Section& s) { s.step = step; }; };
 const auto Remainder
     = [](RemainderRule rule) { return [rule](Section& s) { s.remainder = rule; }; };
+const auto Mix
+    = [](std::vector<OperationWeight> mix) { return [mix](Section& s) { s.mix = mix; }; };
 
 // Sections covering each rule, the edges of the ranges, chains and blanks.
 const std::vector<SectionCase> CheckedSections = {
@@ -81,7 +84,8 @@ const std::vector<SectionCase> CheckedSections = {
     { "step 3, borrow some", With(With(Make({ Sub }, { { 0, 9999 } }), Step(3)), BorrowSome) },
     { "step 250, carry some", With(With(Make({ Add }, { { 0, 9999 } }), Step(250)), CarrySome) },
     { "narrow result", Make({ Add, Sub }, { { 0, 9999 } }, { 5000, 5000 }) },
-    { "operands at the top edge", Make({ Add, Sub, Mul, Div }, { { 9990, 9999 } }) },
+    { "operands at the top edge",
+        Make({ Add, Sub, Mul, Div }, { { 9990, 9999 } }, { 0, 99999999 }) },
     { "one per operand", Make({ Add, Sub }, { { 20, 29 }, { 0, 9 } }) },
     { "times table, no trivial", With(Make({ Mul }, { { 0, 9 } }), NoTrivial) },
     { "two digits times one", Make({ Mul }, { { 10, 99 }, { 2, 9 } }) },
@@ -110,6 +114,9 @@ const std::vector<SectionCase> CheckedSections = {
         With(Make({ Add, Sub }, { { 0, 9999 } }, { 0, 30 }, 3), CarrySome) },
     { "chains too wide to list",
         With(Make({ Add, Sub }, { { 0, 9999 } }, { 0, 9999 }, 3), CarrySome) },
+    // Built step by step, each of the 16 pairs of signs for its own share.
+    { "chains of all four too wide to list",
+        Make({ Add, Sub, Mul, Div }, { { 0, 9999 } }, { 0, 9999 }, 3) },
 };
 
 void PrintTo(const SectionCase& c, std::ostream* out)
@@ -121,15 +128,29 @@ class ComposedSection : public testing::TestWithParam<SectionCase>
 {
 };
 
-// Ten thousand problems of each section: every one keeps every rule, and none repeats on its
-// sheet (a+b and b+a being the same).
+// The most problems, up to 100, that a sheet of `section` can hold with every operation's share
+// met.
+int FullestCount(Section section)
+{
+    section.count = static_cast<int>(std::min<std::uint64_t>(CountDifferentProblems(section), 100));
+    for (;; --section.count) {
+        try {
+            ComposeWorksheets(Design { "t", 0, { section } }, 1, 1);
+            return section.count;
+        } catch (const SectionRefusal& refusal) {
+            if (section.count == 1 || refusal.facts().operations.empty())
+                throw;
+        }
+    }
+}
+
+// Ten thousand problems of each section: every one keeps every rule, none repeats on its sheet
+// (a+b and b+a being the same), and every sheet gives each operation (in chains each combination)
+// its share and each blank place its share, within one.
 TEST_P(ComposedSection, KeepsEveryRuleWithoutRepeats)
 {
     Section section = GetParam().section;
-    section.count = 100;
-    const std::uint64_t allowed = CountDifferentProblems(section);
-    ASSERT_GT(allowed, 0u);
-    section.count = static_cast<int>(std::min<std::uint64_t>(allowed, 100));
+    section.count = FullestCount(section);
     const int sheets = (10000 + section.count - 1) / section.count;
     const auto composed = ComposeWorksheets(Design { "t", 0, { section } }, sheets, 20261215);
 
@@ -146,6 +167,8 @@ TEST_P(ComposedSection, KeepsEveryRuleWithoutRepeats)
                 << AnswerText(problem) << " twice on one sheet";
             ++checked;
         }
+        const auto unfair = ShareViolations(section, sheet.sections[0]);
+        ASSERT_TRUE(unfair.empty()) << unfair.front();
     }
     EXPECT_GE(checked, 10000);
 }
@@ -176,7 +199,7 @@ bool Covers(const Problem& largest, const Problem& problem)
 TEST_P(ComposedSection, StaysWithinItsLargestProblems)
 {
     Section section = GetParam().section;
-    section.count = static_cast<int>(std::min<std::uint64_t>(CountDifferentProblems(section), 100));
+    section.count = FullestCount(section);
     const std::vector<Problem> largest = LargestProblems(section);
     for (const ComposedSheet& sheet : ComposeWorksheets(Design { "t", 0, { section } }, 30, 11)) {
         for (const Problem& problem : sheet.sections[0]) {
@@ -268,6 +291,111 @@ TEST(ComposeWorksheets, RefusesTooFewProblems)
     }
 }
 
+// An operation (in chains, a combination) with fewer different problems than the most its share
+// can be is refused before composing, with its count and share, even when the section as a
+// whole has enough; so is a share that an earlier section may use up.
+TEST(ComposeWorksheets, RefusesAnOperationShortOfItsShare)
+{
+    struct Refusal
+    {
+        const char* name;
+        Design design;
+        Ops operations;
+        std::uint64_t available;
+        int needed;
+        std::uint64_t taken;
+        const char* message;
+    };
+    // 24 sums but 6 differences: 2-0 2-1 2-2 1-0 1-1 0-0.
+    const Section fewDifferences = Make({ Add, Sub }, { { 0, 2 }, { 0, 9 } }, { 0, 9 });
+    // 26 divisions (4÷2 to 20÷2, 18÷9; no ÷1 or a÷a), and many more products.
+    const Section tables
+        = Counted(With(Make({ Mul, Div }, { { 2, 20 }, { 2, 9 } }, { 0, 81 }), NoTrivial), 30);
+    const std::vector<Refusal> refusals = {
+        { "equal shares, the odd one drawn", { "t", 0, { Counted(fewDifferences, 13) } }, { Sub },
+            6, 7, 0,
+            "Section 1 allows 6 different problems with -, fewer than its share of 7 of the 13 "
+            "each sheet needs" },
+        { "a mix weighs one operation past its problems",
+            { "t", 0, { With(tables, Mix({ { Mul, 1 }, { Div, 9 } })) } }, { Div }, 26, 27, 0,
+            "Section 1 allows 26 different problems with ÷, fewer than its share of 27 of the 30 "
+            "each sheet needs" },
+        { "an earlier section may take the share",
+            { "t", 0, { Counted(Make({ Div }, { { 2, 81 }, { 2, 9 } }, { 2, 9 }), 15), tables } },
+            { Div }, 26, 15, 15,
+            "Section 2 allows 26 different problems with ÷, fewer than its share of 15 of the 30 "
+            "each sheet needs and the 15 that Section 1 may take from them" },
+        { "a chain's combination",
+            { "t", 0,
+                { Counted(With(Make({ Add, Mul }, { { 1, 9 } }, { 0, 12 }, 3), NoTrivial), 40) } },
+            { Mul, Mul }, 4, 10, 0,
+            "Section 1 allows 4 different problems with ××, fewer than its share of 10 of the 40 "
+            "each sheet needs" },
+    };
+    for (const Refusal& refusal : refusals) {
+        try {
+            ComposeWorksheets(refusal.design, 1, 1);
+            ADD_FAILURE() << "accepted: " << refusal.name;
+        } catch (const SectionRefusal& error) {
+            const SectionRefusal::Facts& facts = error.facts();
+            EXPECT_EQ(facts.reason, SectionRefusal::Reason::TooFewProblems) << refusal.name;
+            EXPECT_EQ(facts.operations, refusal.operations) << refusal.name;
+            EXPECT_EQ(facts.available, refusal.available) << refusal.name;
+            EXPECT_EQ(facts.needed, refusal.needed) << refusal.name;
+            EXPECT_EQ(facts.taken, refusal.taken) << refusal.name;
+            if (*refusal.message) {
+                EXPECT_STREQ(error.what(), refusal.message);
+            }
+        }
+    }
+}
+
+// A mix shares a section's problems by weight on every sheet, within one of each exact share,
+// and in chains by the product of a combination's weights; the checker holds every sheet to it.
+TEST(ComposeWorksheets, SharesProblemsByTheMixWeights)
+{
+    struct MixCase
+    {
+        const char* name;
+        Section section;
+        std::map<Ops, std::pair<int, int>> shares; // each group's fewest and most on a sheet
+    };
+    const std::vector<MixCase> cases = {
+        { "two to one",
+            With(Counted(Make({ Add, Sub }, { { 0, 20 } }, { 0, 20 }), 20),
+                Mix({ { Add, 2 }, { Sub, 1 } })),
+            { { { Add }, { 13, 13 } }, { { Sub }, { 7, 7 } } } },
+        { "one weighed out of four",
+            With(Counted(Make({ Add, Sub, Mul, Div }, { { 2, 9 } }, { 0, 81 }), 10),
+                Mix({ { Add, 1 }, { Sub, 1 }, { Mul, 3 }, { Div, 1 } })),
+            { { { Add }, { 1, 2 } }, { { Sub }, { 1, 2 } }, { { Mul }, { 5, 5 } },
+                { { Div }, { 1, 2 } } } },
+        { "chains by products",
+            With(Counted(Make({ Add, Sub }, { { 0, 50 } }, { 0, 50 }, 3), 18),
+                Mix({ { Add, 2 }, { Sub, 1 } })),
+            { { { Add, Add }, { 8, 8 } }, { { Add, Sub }, { 4, 4 } }, { { Sub, Add }, { 4, 4 } },
+                { { Sub, Sub }, { 2, 2 } } } },
+    };
+    for (const MixCase& c : cases) {
+        std::map<Ops, std::pair<int, int>> seen;
+        for (const ComposedSheet& sheet :
+            ComposeWorksheets(Design { "t", 0, { c.section } }, 100, 5)) {
+            const auto unfair = ShareViolations(c.section, sheet.sections[0]);
+            ASSERT_TRUE(unfair.empty()) << c.name << ": " << unfair.front();
+            std::map<Ops, int> counts;
+            for (const Problem& problem : sheet.sections[0])
+                ++counts[problem.operations];
+            for (const auto& [group, expected] : c.shares) {
+                auto& [fewest, most] = seen.try_emplace(group, 100, 0).first->second;
+                fewest = std::min(fewest, counts[group]);
+                most = std::max(most, counts[group]);
+            }
+        }
+        for (const auto& [group, expected] : c.shares)
+            EXPECT_EQ(seen[group], expected) << c.name << ", group of " << group.size();
+    }
+}
+
 // Sections that cannot hold the same problem do not count against each other: neither
 // operands nor results in common, or another kind.
 TEST(ComposeWorksheets, AcceptsSectionsThatCannotShareAProblem)
@@ -304,6 +432,13 @@ TEST(ComposeWorksheets, RefusesMalformedSections)
         { With(Make({ Add }, { { 0, 9 } }), Step(0)), "step" },
         { Make({ Add }, { { 0, 9 } }, { -1, 9 }), "result" },
         { With(Make({ Add }, { { 0, 9 } }), [](Section& s) { s.count = 101; }), "count" },
+        { With(Make({ Add, Sub }, { { 0, 9 } }), Mix({ { Add, 2 } })), "leaves out -" },
+        { With(Make({ Add }, { { 0, 9 } }), Mix({ { Add, 2 }, { Mul, 1 } })),
+            "mix weighs ×, which is not among its operations" },
+        { With(Make({ Add }, { { 0, 9 } }), Mix({ { Add, 2 }, { Add, 1 } })),
+            "mix weighs + twice" },
+        { With(Make({ Add }, { { 0, 9 } }), Mix({ { Add, 0 } })), "mix weights" },
+        { With(Make({ Add }, { { 0, 9 } }), Mix({ { Add, 101 } })), "mix weights" },
     };
     for (const auto& [section, field] : malformed) {
         try {
@@ -315,15 +450,18 @@ TEST(ComposeWorksheets, RefusesMalformedSections)
     }
 }
 
-// In a section whose problems can be listed, every allowed problem is drawn and all equally often:
-// a chi-square test with a fixed seed, so the outcome never changes.
+// In a section whose problems can be listed, every allowed problem is drawn, and within its
+// operation's half of the draws all equally often: a chi-square test with a fixed seed, so the
+// outcome never changes.
 TEST(ComposeWorksheets, DrawsEveryAllowedProblemEquallyOften)
 {
     Section section = Make({ Add, Mul }, { { 0, 4 }, { 0, 6 } }, { 0, 9 });
     section.count = 1;
     const std::vector<Problem> allowed = ListAllowedProblems(section);
-    const int perProblem = 400;
-    const int sheets = static_cast<int>(allowed.size()) * perProblem;
+    std::map<Operation, int> ofOperation;
+    for (const Problem& problem : allowed)
+        ++ofOperation[problem.operations.front()];
+    const int sheets = static_cast<int>(allowed.size()) * 400;
     std::map<std::string, int> drawn;
     for (const ComposedSheet& sheet : ComposeWorksheets(Design { "t", 0, { section } }, sheets, 7))
         ++drawn[SameProblemKey(sheet.sections[0][0])];
@@ -331,11 +469,12 @@ TEST(ComposeWorksheets, DrawsEveryAllowedProblemEquallyOften)
     ASSERT_EQ(drawn.size(), allowed.size());
     double chiSquare = 0;
     for (const Problem& problem : allowed) {
-        const double difference = drawn[SameProblemKey(problem)] - perProblem;
-        chiSquare += difference * difference / perProblem;
+        const double expected = sheets / 2.0 / ofOperation[problem.operations.front()];
+        const double difference = drawn[SameProblemKey(problem)] - expected;
+        chiSquare += difference * difference / expected;
     }
     // The 0.1 % point of chi-square for the degrees of freedom here (about 50) is below 90.
-    const double degrees = static_cast<double>(allowed.size() - 1);
+    const double degrees = static_cast<double>(allowed.size() - 2);
     EXPECT_LT(chiSquare, degrees + 5 * std::sqrt(2 * degrees)) << allowed.size() << " problems";
 }
 
@@ -393,8 +532,8 @@ TEST(ComposeWorksheets, GivesTheSameSheetsEverywhere)
         for (const auto& problem : section)
             text += AnswerText(problem) + " ";
     EXPECT_EQ(text,
-        "93-7=86 55+91=146 92+27=119 91-91=0 （9）×5=45 （5）×3=15 7×（2）=14 19+4-7=16 "
-        "28+3×6=46 33+1×5=38 93÷6=15……3 70÷9=7……7 ");
+        "45-21=24 64+81=145 64-5=59 82+48=130 5÷（1）=5 （4）×5=20 9×（5）=45 8+6-1=13 "
+        "3×5÷5=3 10+3÷3=11 93÷7=13……2 66÷7=9……3 ");
 }
 
 // Problems as printed and as on the answer page.

@@ -127,7 +127,7 @@ bool Trivial(const Step& step)
     case Operation::Multiply:
         return step.left <= 1 || step.right <= 1;
     case Operation::Divide:
-        return step.right == 1;
+        return step.right == 1 || step.left == step.right;
     }
     return false;
 }
@@ -296,4 +296,71 @@ std::vector<Problem> ListAllowedProblems(const Section& section)
     };
     walkOperations(walkOperations, 0);
     return allowed;
+}
+
+std::vector<std::string> ShareViolations(
+    const Section& section, const std::vector<Problem>& problems)
+{
+    std::vector<Operation> operations;
+    for (Operation operation : section.operations) {
+        if (std::find(operations.begin(), operations.end(), operation) == operations.end())
+            operations.push_back(operation);
+    }
+    const auto weightOf = [&](Operation operation) {
+        for (const OperationWeight& entry : section.mix) {
+            if (entry.operation == operation)
+                return std::int64_t(entry.weight);
+        }
+        return std::int64_t(1);
+    };
+    // Each group of signs a problem may be written with, and its weight.
+    std::map<std::vector<Operation>, std::int64_t> weights;
+    for (Operation first : operations) {
+        if (section.terms == 2) {
+            weights[{ first }] = weightOf(first);
+            continue;
+        }
+        for (Operation second : operations) {
+            const bool dividing = first == Operation::Divide || second == Operation::Divide;
+            if (!dividing || section.remainder != RemainderRule::Some)
+                weights[{ first, second }] = weightOf(first) * weightOf(second);
+        }
+    }
+    std::int64_t total = 0;
+    for (const auto& [group, weight] : weights)
+        total += weight;
+    std::map<std::vector<Operation>, std::int64_t> counts;
+    std::vector<int> places(std::size_t(section.terms), 0);
+    for (const Problem& problem : problems) {
+        ++counts[problem.operations];
+        if (section.kind == ProblemKind::Blank && problem.blank >= 0
+            && problem.blank < section.terms)
+            ++places[std::size_t(problem.blank)];
+    }
+    std::vector<std::string> violations;
+    const auto signs = [](const std::vector<Operation>& group) {
+        std::string text;
+        for (Operation operation : group)
+            text += OperationSymbol(operation);
+        return text;
+    };
+    const auto n = std::int64_t(problems.size());
+    for (const auto& [group, count] : counts) {
+        if (weights.count(group) == 0)
+            violations.push_back(signs(group) + " is not a group of the section");
+    }
+    for (const auto& [group, weight] : weights) {
+        // Within one of the exact share n × weight / total: |count × total - n × weight| < total.
+        const std::int64_t off = counts[group] * total - n * weight;
+        if (off >= total || -off >= total)
+            violations.push_back(signs(group) + " has " + std::to_string(counts[group]) + " of "
+                + std::to_string(n) + " problems, more than one from its share");
+    }
+    if (section.kind == ProblemKind::Blank && !problems.empty()) {
+        const auto [fewest, most] = std::minmax_element(places.begin(), places.end());
+        if (*most - *fewest > 1)
+            violations.push_back("the blank places are left open " + std::to_string(*fewest)
+                + " to " + std::to_string(*most) + " times, not equally within one");
+    }
+    return violations;
 }

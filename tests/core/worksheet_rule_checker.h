@@ -14,6 +14,13 @@
 std::vector<std::string> RuleViolations(
     const numora::worksheet::Section& section, const numora::worksheet::Problem& problem);
 
+/// How `problems`, one sheet's of `section`, break its fair shares: each operation (in chains,
+/// each combination of two that the section's rules do not exclude) takes its share of them by
+/// the mix's weights (equal without one) within one, and a blank section leaves each place open
+/// equally often within one. Empty when they keep them.
+std::vector<std::string> ShareViolations(const numora::worksheet::Section& section,
+    const std::vector<numora::worksheet::Problem>& problems);
+
 /// The problem as a teacher compares two: signs and operands, a+b the same as b+a.
 std::string SameProblemKey(const numora::worksheet::Problem& problem);
 

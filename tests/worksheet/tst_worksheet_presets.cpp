@@ -56,7 +56,8 @@ void WorksheetPresetsTest::presetKeepsEveryRule_data()
 }
 
 // Every preset reads as a design, is titled with its name, and 10,000 of its problems keep every
-// rule of their section with no repeat on a sheet.
+// rule of their section with no repeat on a sheet, each sheet sharing its problems fairly among
+// the operations (or chain combinations).
 void WorksheetPresetsTest::presetKeepsEveryRule()
 {
     QFETCH(QString, name);
@@ -81,6 +82,8 @@ void WorksheetPresetsTest::presetKeepsEveryRule()
                     qPrintable(QString::fromStdString(AnswerText(problem))));
                 ++checked;
             }
+            const auto unfair = ShareViolations(design.sections[s], sheet.sections[s]);
+            QVERIFY2(unfair.empty(), unfair.empty() ? "" : unfair.front().c_str());
         }
     }
     QVERIFY(checked >= 10000);
