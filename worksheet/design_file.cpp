@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <set>
 #include <utility>
 
 namespace numora::worksheet {
@@ -59,7 +60,7 @@ constexpr std::array<Name<bool>, 2> TrivialNames { {
 } };
 
 // Each field of the format with its label in the designer, which a Chinese message names.
-constexpr std::array<std::pair<const char*, const char*>, 17> FieldLabels { {
+constexpr std::array<std::pair<const char*, const char*>, 18> FieldLabels { {
     { "title", "标题" },
     { "columns", "列数" },
     { "seed", "卷号" },
@@ -77,13 +78,14 @@ constexpr std::array<std::pair<const char*, const char*>, 17> FieldLabels { {
     { "count", "题数" },
     { "heading", "小标题" },
     { "problems", "列出的题" },
+    { "mix", "各运算的比例" },
 } };
 
 constexpr std::initializer_list<const char*> DesignFields { "title", "columns", "seed",
     "sections" };
 constexpr std::initializer_list<const char*> SectionFields { "kind", "operations", "terms",
     "operands", "step", "result", "carry", "borrow", "remainder", "trivial", "count", "heading",
-    "problems" };
+    "problems", "mix" };
 
 // A message in both languages; the reader words it in the one asked for.
 struct Words
@@ -271,6 +273,43 @@ std::string ListedText(const FieldReader& fields, const QString& written)
     return text.toStdString();
 }
 
+// How many of the section's problems each of its operations takes, relative to the others: every
+// operation of the section weighed once.
+std::vector<OperationWeight> ReadMix(
+    const FieldReader& fields, const std::vector<Operation>& operations)
+{
+    const QJsonValue value = fields.value("mix");
+    if (!value.isObject() || value.toObject().isEmpty())
+        fields.fail(QStringLiteral("mix"),
+            { QStringLiteral("must give each operation a weight, such as {\"+\": 2, \"-\": 1}"),
+                QStringLiteral("要给每种运算一个比例，如 {\"+\": 2, \"-\": 1}") });
+    std::vector<OperationWeight> mix;
+    const QJsonObject weights = value.toObject();
+    for (auto entry = weights.begin(); entry != weights.end(); ++entry) {
+        const Operation operation
+            = fields.namedValue(QJsonValue(entry.key()), "mix", OperationNames);
+        const auto weighs
+            = [operation](const OperationWeight& weight) { return weight.operation == operation; };
+        if (std::ranges::find(operations, operation) == operations.end())
+            fields.fail(QStringLiteral("mix"),
+                { QStringLiteral("weighs %1, which is not among the operations").arg(entry.key()),
+                    QStringLiteral("“%1”不在这一节的“运算”里").arg(entry.key()) });
+        if (std::ranges::any_of(mix, weighs))
+            fields.fail(QStringLiteral("mix"),
+                { QStringLiteral("weighs %1 twice").arg(entry.key()),
+                    QStringLiteral("“%1”写了两次").arg(entry.key()) });
+        mix.push_back(
+            { operation, fields.wholeNumber(entry.value(), "mix", 1, limits::LargestWeight) });
+    }
+    if (mix.size() != std::set<Operation>(operations.begin(), operations.end()).size())
+        fields.fail(QStringLiteral("mix"),
+            { QStringLiteral("must weigh each of the operations"),
+                QStringLiteral("要给“运算”里的每一种运算一个比例") });
+    // In the operations' own order, not the file's, so that equal designs compare equal.
+    std::ranges::sort(mix, {}, &OperationWeight::operation);
+    return mix;
+}
+
 Section ReadSection(
     const QJsonValue& json, int number, const JsonFieldLines& lines, MessageLanguage language)
 {
@@ -343,6 +382,8 @@ Section ReadSection(
         for (const QJsonValue problem : value.toArray())
             section.listed.push_back(ListedText(fields, problem.toString()));
     }
+    if (fields.has("mix"))
+        section.mix = ReadMix(fields, section.operations);
     return section;
 }
 
@@ -568,6 +609,12 @@ QByteArray WriteDesign(const Design& design, std::optional<PaperNumber> paperNum
             for (const std::string& problem : section.listed)
                 listed.append(QString::fromStdString(problem));
             object.insert(QStringLiteral("problems"), listed);
+        }
+        if (!section.mix.empty()) {
+            QJsonObject mix;
+            for (const OperationWeight& weight : section.mix)
+                mix.insert(NameOf(weight.operation, OperationNames), weight.weight);
+            object.insert(QStringLiteral("mix"), mix);
         }
         sections.append(object);
     }

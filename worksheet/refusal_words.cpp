@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "worksheet/refusal_words.h"
 
+#include "core/worksheet_problem.h"
 #include "core/worksheet_refusal.h"
 
 #include <QStringList>
@@ -31,8 +32,38 @@ QString Takers(const std::vector<std::size_t>& takers)
     return QStringLiteral("第 %1 节").arg(numbers.join(QStringLiteral("、")));
 }
 
+// "“÷”题", or for a chain "“先 + 后 -”的题": the problems whose share could not be met.
+QString ShareProblems(const std::vector<numora::worksheet::Operation>& operations)
+{
+    const auto sign = [&](std::size_t i) {
+        return QString::fromUtf8(numora::worksheet::OperationSymbol(operations[i]));
+    };
+    return operations.size() == 1 ? QStringLiteral("“%1”题").arg(sign(0))
+                                  : QStringLiteral("“先 %1 后 %2”的题").arg(sign(0), sign(1));
+}
+
+// A refusal of one operation's share: too few of its problems for what the section gives it.
+QString TooFewForShare(const SectionRefusal::Facts& facts, const QString& name)
+{
+    const QString problems = ShareProblems(facts.operations);
+    if (facts.available == 0)
+        return QStringLiteral("%1按这些要求出不了%2，请放宽范围或条件，或去掉这种运算。")
+            .arg(name, problems);
+    QString text = QStringLiteral("%1的%2只有 %3 道不同的，少于按比例该出的 %4 道")
+                       .arg(name, problems)
+                       .arg(facts.available)
+                       .arg(facts.needed);
+    if (!facts.takers.empty() && facts.taken > 0)
+        text += QStringLiteral("，而前面的%1还可能先用去其中 %2 道")
+                    .arg(Takers(facts.takers))
+                    .arg(facts.taken);
+    return text + QStringLiteral("。");
+}
+
 QString TooFewProblems(const SectionRefusal::Facts& facts, const QString& name)
 {
+    if (!facts.operations.empty())
+        return TooFewForShare(facts, name);
     if (facts.available == 0)
         return QStringLiteral("%1按这些要求一道题也出不了，请放宽范围或条件。").arg(name);
     if (facts.takers.empty() || facts.available < std::uint64_t(facts.needed))
@@ -75,6 +106,11 @@ QString ChineseRefusalText(const SectionRefusal& refusal)
     case SectionRefusal::Reason::TooFewProblems:
         return TooFewProblems(facts, name);
     case SectionRefusal::Reason::FoundTooFew:
+        if (!facts.operations.empty())
+            return QStringLiteral("%1试了许多次，%2只找到 %3 道不同的，少于按比例该出的 %4 道。")
+                .arg(name, ShareProblems(facts.operations))
+                .arg(facts.available)
+                .arg(facts.needed);
         return QStringLiteral("%1试了许多次，只找到 %2 道不同的题，少于每张要的 %3 道。")
             .arg(name)
             .arg(facts.available)

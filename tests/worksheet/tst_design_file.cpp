@@ -37,7 +37,7 @@ void DesignFileTest::readsEveryField()
             { "kind": "blank", "operations": ["+", "*", "/", "÷"], "terms": 3,
               "operands": [[10, 99], [2, 9], [1, 9]], "step": 2, "result": [5, 500],
               "carry": "none", "borrow": "some", "remainder": "any", "trivial": "avoid",
-              "count": 12, "heading": "二、填空" },
+              "count": 12, "heading": "二、填空", "mix": {"+": 3, "×": 1, "/": 2} },
             { "operations": ["-"] }
         ]
     })";
@@ -55,6 +55,7 @@ void DesignFileTest::readsEveryField()
     first.avoidTrivial = true;
     first.count = 12;
     first.heading = "二、填空";
+    first.mix = { { Operation::Add, 3 }, { Operation::Multiply, 1 }, { Operation::Divide, 2 } };
     Section second;
     second.operations = { Operation::Subtract };
     const Design expected { "二年级练习", 4, { first, second } };
@@ -71,6 +72,7 @@ void DesignFileTest::writesWhatItReads()
     vertical.remainder = RemainderRule::Some;
     vertical.carry = ColumnRule::Some;
     vertical.heading = "三、竖式";
+    vertical.mix = { { Operation::Subtract, 1 }, { Operation::Divide, 4 } };
     const Design design { "口算练习", 0, { Section {}, vertical } };
 
     const QByteArray written = WriteDesign(design);
@@ -176,6 +178,26 @@ void DesignFileTest::refusesMistakesNamingTheField_data()
     QTest::newRow("seed of no sheet") << QByteArray(R"({"seed": "7-0", "sections": [{}]})")
                                       << "line 1: seed: must be a whole number"
                                       << "第 1 行，“卷号”（seed）：要写 0 到 4294967295 的整数";
+    QTest::newRow("mix not an object")
+        << QByteArray(R"({"sections": [{"mix": [2, 1]}]})")
+        << "line 1: section 1, mix: must give each operation a weight"
+        << "第 1 行，第 1 节的“各运算的比例”（mix）：要给每种运算一个比例";
+    QTest::newRow("mix of an operation the section lacks")
+        << QByteArray(R"({"sections": [{"operations": ["+"], "mix": {"+": 1, "-": 2}}]})")
+        << "line 1: section 1, mix: weighs -, which is not among the operations"
+        << "第 1 行，第 1 节的“各运算的比例”（mix）：“-”不在这一节的“运算”里";
+    QTest::newRow("mix weighing one operation twice")
+        << QByteArray(R"({"sections": [{"operations": ["×"], "mix": {"×": 1, "*": 2}}]})")
+        << "line 1: section 1, mix: weighs "
+        << "第 1 行，第 1 节的“各运算的比例”（mix）：“";
+    QTest::newRow("mix leaving an operation out")
+        << QByteArray(R"({"sections": [{"operations": ["+", "-"], "mix": {"+": 1}}]})")
+        << "line 1: section 1, mix: must weigh each of the operations"
+        << "第 1 行，第 1 节的“各运算的比例”（mix）：要给“运算”里的每一种运算一个比例";
+    QTest::newRow("mix weight of 0")
+        << QByteArray(R"({"sections": [{"mix": {"+": 0}}]})")
+        << "line 1: section 1, mix: must be a whole number from 1 to 100"
+        << "第 1 行，第 1 节的“各运算的比例”（mix）：要填 1 到 100 的整数";
     QTest::newRow("neither UTF-8 nor GBK")
         << QByteArray("{\"title\": \"\\xff\\xff\\xff\"}").replace("\\xff", "\xff")
         << "not UTF-8 text: save the file as UTF-8"

@@ -77,6 +77,9 @@ private slots:
             { "broken.json", "{\"title\": \n" },
             { "too-few.json", R"({"sections": [{"operands": [1, 5], "carry": "some"}]})" },
             { "too-full.json", R"({"sections": [{"kind": "vertical", "count": 40}]})" },
+            // ÷ has 10 exact problems of 1 to 5, short of its half of 24.
+            { "short-share.json",
+                R"({"sections": [{"operations": ["+", "÷"], "operands": [1, 5], "count": 24}]})" },
             { "unreadable.json", R"({"sections": [{"problems": ["12+5=", "abc"]}]})" },
         };
         for (const auto& [name, text] : files) {
@@ -317,6 +320,11 @@ private slots:
             << QStringList { "--worksheet", "%1", "--design", "%2/too-full.json" }
             << "Section 1: 40 problems do not fit on an A4 page; at most 30 fit.\n"
             << 1;
+        QTest::newRow("operation short of its share")
+            << QStringList { "--worksheet", "%1", "--design", "%2/short-share.json" }
+            << "Section 1 allows 10 different problems with ÷, fewer than its share of 12 of the "
+               "24 each sheet needs.\n"
+            << 1;
         QTest::newRow("folder that does not exist")
             << QStringList { "--worksheet", "%1/missing/sheets.pdf" }
             << "Cannot write '%1/missing/sheets.pdf': No such file or directory.\n"
@@ -454,6 +462,10 @@ private slots:
         QTest::newRow("design too full for a page")
             << QStringList { "--worksheet", "%1", "--design", "%2/too-full.json" }
             << "第 1 节：一页 A4 纸最多放得下 30 道，这一节要 40 道。\n"
+            << 1;
+        QTest::newRow("operation short of its share")
+            << QStringList { "--worksheet", "%1", "--design", "%2/short-share.json" }
+            << "第 1 节的“÷”题只有 10 道不同的，少于按比例该出的 12 道。\n"
             << 1;
         QTest::newRow("folder that does not exist")
             << QStringList { "--worksheet", "%1/missing/sheets.pdf" }
