@@ -7,6 +7,7 @@
 #include "tests/support/recording_dialogs.h"
 #include "worksheet/print_dialogs.h"
 
+#include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QRegularExpression>
@@ -303,7 +304,8 @@ private slots:
         }
         m_designer->openDesignFile();
         QCOMPARE(m_dialogs->errors.size(), qsizetype(1));
-        const QString expected = error.arg(m_fileDialogs->path);
+        // The window names the file as the system writes paths (with backslashes on Windows).
+        const QString expected = error.arg(QDir::toNativeSeparators(m_fileDialogs->path));
         QVERIFY2(m_dialogs->errors[0].startsWith(expected), qPrintable(m_dialogs->errors[0]));
         QCOMPARE(m_designer->design(), SmallDesign());
     }
