@@ -79,14 +79,15 @@ int main(int argc, char* argv[])
     form1.setDesignerOpener([&designerWindow] { designerWindow().open(); });
     form1.setMistakesOpener([&form1, &designerWindow](
                                 const std::vector<std::string>& wrongProblems) {
-        // The new problems come from the range the pupil's sheet was set with.
+        // The new problems come from the range the pupil's sheet was set with, whatever the
+        // boxes hold since.
         std::optional<numora::worksheet::Range> sheetRange;
         try {
+            const auto& [minimum, maximum] = form1.sheetRangeTexts();
             sheetRange
-                = numora::worksheet::Range { numora::StrToInt(form1.text(numora::Setting::Minimum)),
-                      numora::StrToInt(form1.text(numora::Setting::Maximum)) };
+                = numora::worksheet::Range { numora::StrToInt(minimum), numora::StrToInt(maximum) };
         } catch (const numora::Error&) {
-            // A box changed since to no number: the mistakes' own operands give the range.
+            // No sheet set by "出题" (one typed in by hand): the mistakes' own operands give it.
         }
         designerWindow().openNewDesign(
             MistakesDesign(wrongProblems, sheetRange, QRandomGenerator::system()->generate64()));

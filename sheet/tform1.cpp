@@ -238,6 +238,7 @@ void TForm1::Button1Click()
             nameAnswerBox(row + 1);
         }
         m_grades.reset();
+        m_sheetRange = { text(numora::Setting::Minimum), text(numora::Setting::Maximum) };
     });
 }
 

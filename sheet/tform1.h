@@ -12,6 +12,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 class Dialogs;
@@ -57,6 +58,9 @@ public:
     /// The problems of the rows the last "阅卷" marked wrong, in row order, as long as the sheet
     /// is as graded; none otherwise.
     std::vector<std::string> wrongProblems() const;
+    /// The texts of the minimum and maximum boxes when "出题" last set the sheet: the range its
+    /// problems were drawn from, whatever the boxes hold since.
+    const std::pair<std::string, std::string>& sheetRangeTexts() const { return m_sheetRange; }
 
     /// Replaces the system's print and file dialogs, which the window uses until then.
     void setPrintDialogs(PrintDialogs* printDialogs) { m_printDialogs = printDialogs; }
@@ -110,6 +114,7 @@ private:
     bool m_printDialogOpen = false;
     // The last grading, as long as no problem and no answer has changed since.
     std::optional<std::array<bool, sheet_actions::RowCount>> m_grades;
+    std::pair<std::string, std::string> m_sheetRange;
 
     std::array<QLabel*, sheet_actions::RowCount> m_problemLabels {};
     std::array<QLineEdit*, sheet_actions::RowCount> m_answerBoxes {};

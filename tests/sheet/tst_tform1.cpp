@@ -203,6 +203,8 @@ private slots:
         QCOMPARE(m_dialogs->errors, QStringList { report });
         QCOMPARE(box(1)->text(), QString("2"));
         QCOMPARE(label(1)->text(), QString("1+1="));
+        // The range the sheet was drawn from stays the sheet's, not the boxes' since.
+        QCOMPARE(m_form->sheetRangeTexts(), (std::pair<std::string, std::string> { "1", "30" }));
     }
 
     void grading_data()
