@@ -260,6 +260,8 @@ private slots:
         QFile saved(m_fileDialogs->path);
         QVERIFY(saved.open(QIODevice::ReadOnly));
         QVERIFY(saved.readAll().contains("\"seed\": \"2024-3\""));
+        // Windows replaces no file that is open.
+        saved.close();
 
         retype(seedBox(), QString());
         m_designer->openDesignFile();
@@ -268,7 +270,6 @@ private slots:
 
         retype(seedBox(), QString());
         m_designer->saveDesignFile();
-        saved.close();
         QVERIFY(saved.open(QIODevice::ReadOnly));
         QVERIFY(!saved.readAll().contains("\"seed\""));
         QVERIFY(m_dialogs->errors.isEmpty());
@@ -317,7 +318,8 @@ private slots:
         m_designer->exportPdf();
         QCOMPARE(m_dialogs->errors.size(), qsizetype(1));
         QVERIFY2(m_dialogs->errors[0].startsWith(
-                     QStringLiteral("无法写入“%1”：").arg(m_printDialogs->pdfPath)),
+                     QStringLiteral("无法写入“%1”：")
+                         .arg(QDir::toNativeSeparators(m_printDialogs->pdfPath))),
             qPrintable(m_dialogs->errors[0]));
     }
 };
