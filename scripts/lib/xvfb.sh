@@ -10,6 +10,8 @@
 #                          waits (XVFB_WINDOW_TIMEOUT s, default 20) until the window is mapped and
 #                          painted, not counting the windows EXCEPT-ID; gives it the keyboard focus;
 #                          sets WIN_ID, WIN_X, WIN_Y, WIN_W, WIN_H
+#   wait_titled TITLE      prints the id of the mapped window titled exactly TITLE (UTF-8), waited
+#                          for XVFB_WINDOW_TIMEOUT s; fails when none comes
 #   app_wait_gone ID       waits (XVFB_WINDOW_TIMEOUT s) until window ID is no longer mapped
 #   app_close              asks the window to close and waits for the program; sets APP_STATUS
 #   click X Y              clicks at X, Y of the window's inside
@@ -141,4 +143,17 @@ click() {
 
 pixel() {
     "${X11_HELPER[@]}" pixel $((WIN_X + $1)) $((WIN_Y + $2))
+}
+
+wait_titled() {
+    local id i
+    for ((i = 0; i < XVFB_WINDOW_TIMEOUT * 10; i++)); do
+        id=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1) || true
+        if [ -n "$id" ]; then
+            echo "$id"
+            return 0
+        fi
+        sleep 0.1
+    done
+    return 1
 }

@@ -25,20 +25,6 @@ outer_frame() {
     echo $((x - left)) $((y - top)) $((x + w + right)) $((y + h + bottom))
 }
 
-# The mapped window titled exactly $1, waited for up to 20 s.
-wait_titled() {
-    local id i
-    for ((i = 0; i < 200; i++)); do
-        id=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1) || true
-        if [ -n "$id" ]; then
-            echo "$id"
-            return 0
-        fi
-        sleep 0.1
-    done
-    return 1
-}
-
 xvfb_start "${screen_w}x${screen_h}x24"
 wm_start
 app_start "$program"

@@ -17,20 +17,6 @@ source "$(dirname "$0")/../../scripts/lib/xvfb.sh"
 step() { echo "designer_export: $*"; }
 fail() { echo "designer_export: FAILED: $*" >&2; exit 1; }
 
-# The mapped window whose title (UTF-8) is $1, waited for up to 20 s.
-wait_titled() {
-    local id i
-    for ((i = 0; i < 200; i++)); do
-        id=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1) || true
-        if [ -n "$id" ]; then
-            echo "$id"
-            return 0
-        fi
-        sleep 0.1
-    done
-    return 1
-}
-
 xvfb_start 1366x768x24
 wm_start
 out="$XVFB_DIR/out"
