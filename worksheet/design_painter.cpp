@@ -25,6 +25,9 @@ constexpr qreal RowHeight = 2;
 constexpr qreal AnswerRowHeight = 1.8;
 // Room to write a short answer after "=".
 constexpr qreal AnswerRoom = 2.5;
+// The answer's line after "=": a little apart from it, and just below the digits' baseline.
+constexpr qreal AnswerLineGap = 0.15;
+constexpr qreal AnswerLineDrop = 0.55;
 // Lines left free under a problem written across for its working (a division's steps).
 constexpr int WorkingLines = 4;
 
@@ -87,6 +90,13 @@ int LinesBelow(const Problem& problem)
     return 1;
 }
 
+// The room after a 口算 problem's "=": its answer, a remainder included, and a digit to spare.
+qreal AnswerWidth(const Problem& problem, const Measure& measure)
+{
+    const QString answer = PrintedAnswer(problem).mid(PrintedProblem(problem).size());
+    return std::max(AnswerRoom, measure.width(answer) + measure.digit());
+}
+
 struct Cell
 {
     qreal width = 0;
@@ -111,7 +121,7 @@ SectionNeeds Needs(const PageSection& section, const Measure& measure)
     std::vector<Problem> measured = section.problems;
     measured.insert(measured.end(), section.largest.begin(), section.largest.end());
     for (const Problem& problem : measured) {
-        if (section.withAnswers) {
+        if (section.withAnswers && section.kind != ProblemKind::Result) {
             needs.rowHeight = AnswerRowHeight;
             needs.cellWidth = std::max(needs.cellWidth, measure.width(PrintedAnswer(problem)));
         } else if (section.kind == ProblemKind::Vertical) {
@@ -119,16 +129,16 @@ SectionNeeds Needs(const PageSection& section, const Measure& measure)
             needs.cellWidth = std::max(needs.cellWidth, cell.width);
             needs.rowHeight = std::max(needs.rowHeight, cell.height);
         } else {
-            const QString printed = PrintedProblem(problem);
-            problemWidth = std::max(problemWidth, measure.width(printed));
-            // The answer written after "=", a remainder included, and a digit's room to spare.
-            const QString answer = PrintedAnswer(problem).mid(printed.size());
-            answerWidth = std::max(answerWidth, measure.width(answer) + measure.digit());
+            problemWidth = std::max(problemWidth, measure.width(PrintedProblem(problem)));
+            answerWidth = std::max(answerWidth, AnswerWidth(problem, measure));
         }
     }
-    if (section.kind == ProblemKind::Result && !section.withAnswers)
+    // A 口算 problem stands in the same place on its answer page, its answer on the line.
+    if (section.kind == ProblemKind::Result) {
         needs.cellWidth = problemWidth + answerWidth;
-    else if (section.kind == ProblemKind::Blank && !section.withAnswers)
+        if (section.withAnswers)
+            needs.rowHeight = AnswerRowHeight;
+    } else if (section.kind == ProblemKind::Blank && !section.withAnswers)
         needs.cellWidth = problemWidth;
     return needs;
 }
@@ -162,6 +172,28 @@ void DrawStacked(QPainter& painter, const QRectF& cell, const Problem& problem, 
     painter.setPen(QPen(Qt::black, worksheet_layout::RuleWidth));
     painter.drawLine(QPointF(left, ruleTop), QPointF(right, ruleTop));
     painter.restore();
+}
+
+// A 口算 problem right-aligned on its "=", then the line to write the answer on, as the window's
+// practice sheet prints it; an answer page writes the answer on that line.
+void DrawResultProblem(QPainter& painter, const QRectF& inner, const Problem& problem,
+    qreal problemWidth, qreal answerWidth, bool withAnswer)
+{
+    const QString printed = PrintedProblem(problem);
+    painter.drawText(QRectF(inner.left(), inner.top(), problemWidth, inner.height()),
+        Qt::AlignRight | Qt::AlignVCenter | Qt::TextSingleLine, printed);
+    const qreal em = painter.font().pixelSize();
+    const qreal left = inner.left() + problemWidth + AnswerLineGap * em;
+    const qreal right = std::min(inner.left() + problemWidth + answerWidth, inner.right());
+    const qreal lineY = inner.center().y() + AnswerLineDrop * em;
+    painter.save();
+    painter.setPen(QPen(Qt::black, worksheet_layout::RuleWidth));
+    painter.drawLine(QPointF(left, lineY), QPointF(right, lineY));
+    painter.restore();
+    if (withAnswer)
+        painter.drawText(QRectF(left, inner.top(), right - left, inner.height()),
+            Qt::AlignHCenter | Qt::AlignVCenter | Qt::TextSingleLine,
+            PrintedAnswer(problem).mid(printed.size()));
 }
 
 } // namespace
@@ -198,18 +230,22 @@ void DrawSection(
         if (Stacked(problem))
             stackWidth = std::max(stackWidth, StackWidth(problem, measure));
     }
+    // Every sheet of a design has answer lines of one length, as long as its longest answer needs.
+    qreal answerWidth = AnswerRoom;
+    for (const auto* problems : { &section.problems, &section.largest })
+        for (const Problem& problem : *problems)
+            answerWidth = std::max(answerWidth, AnswerWidth(problem, measure));
     const qreal line = LineHeight * fontSize;
     for (std::size_t i = 0; i < section.problems.size() && i < place.cells.size(); ++i) {
         const Problem& problem = section.problems[i];
         const QRectF cell = place.cells[i];
         const QRectF inner = cell.adjusted(CellInset, 0, -CellInset, 0);
-        if (section.withAnswers || section.kind == ProblemKind::Blank)
+        if (section.kind == ProblemKind::Result)
+            DrawResultProblem(painter, inner, problem, problemWidth * fontSize * 1.02,
+                answerWidth * fontSize, section.withAnswers);
+        else if (section.withAnswers || section.kind == ProblemKind::Blank)
             painter.drawText(inner, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
                 section.withAnswers ? PrintedAnswer(problem) : PrintedProblem(problem));
-        else if (section.kind == ProblemKind::Result)
-            painter.drawText(
-                QRectF(inner.left(), inner.top(), problemWidth * fontSize * 1.02, inner.height()),
-                Qt::AlignRight | Qt::AlignVCenter | Qt::TextSingleLine, PrintedProblem(problem));
         else if (Stacked(problem))
             DrawStacked(painter, cell, problem, stackWidth * fontSize);
         else
