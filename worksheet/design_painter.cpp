@@ -7,6 +7,7 @@
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QPen>
+#include <QStringList>
 
 #include <algorithm>
 #include <cmath>
@@ -273,5 +274,103 @@ void PaintPageSections(QPainter& painter, const std::vector<PageSection>& sectio
     painter.save();
     for (std::size_t i = 0; i < sections.size(); ++i)
         DrawSection(painter, sections[i], places.sections[i], places.fontSize);
+    painter.restore();
+}
+
+namespace {
+
+// Space between a header field's caption and its line, and after the line.
+struct FieldSpacing
+{
+    int fontSize;
+    qreal captionGap;
+    qreal fieldGap;
+};
+constexpr FieldSpacing UsualFieldSpacing { worksheet_layout::NameLineFontSize, 20, 40 };
+// Seven fields take smaller type and closer spacing to leave room to write on every line.
+constexpr FieldSpacing TightFieldSpacing { 42, 10, 30 };
+constexpr qreal ShortestFieldLine = 120;
+constexpr qreal TitleGap = 30;
+
+// A name takes the longest line, a parent's signature a longer one than a number does.
+qreal LineWeight(const QString& caption)
+{
+    if (caption == QStringLiteral("姓名"))
+        return 2;
+    if (caption == QStringLiteral("家长签字"))
+        return 1.5;
+    return 1;
+}
+
+// Each field's line length, sharing what the captions and gaps leave of the page's width.
+std::vector<qreal> FieldLines(const QStringList& captions, const FieldSpacing& spacing)
+{
+    const QFontMetricsF metrics(WindowFont(spacing.fontSize));
+    qreal free = worksheet_layout::DesignSize.width();
+    qreal weights = 0;
+    for (const QString& caption : captions) {
+        free -= metrics.horizontalAdvance(caption) + spacing.captionGap + spacing.fieldGap;
+        weights += LineWeight(caption);
+    }
+    std::vector<qreal> lines;
+    for (const QString& caption : captions)
+        lines.push_back(free * LineWeight(caption) / weights);
+    return lines;
+}
+
+} // namespace
+
+qreal TitleWidth(int sheetNumber)
+{
+    const qreal width = worksheet_layout::TitleRect().width();
+    if (sheetNumber <= 0)
+        return width;
+    const qreal number = QFontMetricsF(WindowFont(worksheet_layout::NameLineFontSize))
+                             .horizontalAdvance(QStringLiteral("第%1张").arg(sheetNumber));
+    return width - 2 * (number + TitleGap);
+}
+
+QFont TitleFont(const QString& title, int sheetNumber)
+{
+    const int usual = worksheet_layout::TitleFontSize;
+    QFont font = WindowFont(usual);
+    const qreal width = TitleWidth(sheetNumber);
+    const qreal advance = QFontMetricsF(font).horizontalAdvance(title);
+    if (advance > width && width > 0) {
+        // Hinting may make the smaller type a little wider than its scale: shrink until it fits.
+        int size = std::max(1, static_cast<int>(std::floor(usual * width / advance)));
+        font.setPixelSize(size);
+        while (size > 1 && QFontMetricsF(font).horizontalAdvance(title) > width)
+            font.setPixelSize(--size);
+    }
+    return font;
+}
+
+void PaintHeaderFields(QPainter& painter, const QStringList& captions)
+{
+    if (captions.isEmpty())
+        return;
+    FieldSpacing spacing = UsualFieldSpacing;
+    std::vector<qreal> lines = FieldLines(captions, spacing);
+    if (*std::ranges::min_element(lines) < ShortestFieldLine) {
+        spacing = TightFieldSpacing;
+        lines = FieldLines(captions, spacing);
+    }
+    painter.save();
+    painter.setFont(WindowFont(spacing.fontSize));
+    const QRectF row = worksheet_layout::NameFieldRect(0);
+    qreal left = 0;
+    for (qsizetype i = 0; i < captions.size(); ++i) {
+        QRectF caption;
+        painter.drawText(
+            QRectF(left, row.top(), worksheet_layout::DesignSize.width() - left, row.height()),
+            Qt::AlignLeft | Qt::AlignBottom | Qt::TextSingleLine, captions[i], &caption);
+        const qreal lineLeft = caption.right() + spacing.captionGap;
+        const qreal lineRight = lineLeft + lines[static_cast<std::size_t>(i)];
+        painter.setPen(QPen(Qt::black, worksheet_layout::RuleWidth, Qt::SolidLine, Qt::RoundCap));
+        painter.drawLine(QPointF(lineLeft, row.bottom()), QPointF(lineRight, row.bottom()));
+        painter.setPen(Qt::black);
+        left = lineRight + spacing.fieldGap;
+    }
     painter.restore();
 }
