@@ -290,6 +290,8 @@ constexpr FieldSpacing UsualFieldSpacing { worksheet_layout::NameLineFontSize, 2
 // Seven fields take smaller type and closer spacing to leave room to write on every line.
 constexpr FieldSpacing TightFieldSpacing { 42, 10, 30 };
 constexpr qreal ShortestFieldLine = 120;
+// A line of weight 1 is never longer than this: a header of one or two fields stays short.
+constexpr qreal LongestFieldLine = 300;
 constexpr qreal TitleGap = 30;
 
 // A name takes the longest line, a parent's signature a longer one than a number does.
@@ -314,7 +316,7 @@ std::vector<qreal> FieldLines(const QStringList& captions, const FieldSpacing& s
     }
     std::vector<qreal> lines;
     for (const QString& caption : captions)
-        lines.push_back(free * LineWeight(caption) / weights);
+        lines.push_back(LineWeight(caption) * std::min(free / weights, LongestFieldLine));
     return lines;
 }
 
