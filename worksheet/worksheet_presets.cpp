@@ -62,7 +62,7 @@ constexpr std::array<PresetFile, 36> PresetFiles { {
     { "三年级上", "两位数乘一位数", "two-digit-times-one", "两位数乘一位数的口算与笔算" },
     { "三年级上", "多位数乘一位数竖式", "vertical-times-one-digit", "三位数乘一位数，列竖式计算" },
     { "三年级上", "三年级上册综合练习", "review-grade-3-first",
-        "两位数加减乘一位数的口算和三位数的竖式" },
+        "两位数加减两位数、两位数乘一位数的口算，三位数加减和乘一位数的竖式" },
     { "三年级下", "除数是一位数的除法口算", "one-digit-divisor",
         "两位数除以一位数，商是两位数，除得尽" },
     { "三年级下", "除数是一位数的除法竖式", "vertical-one-digit-divisor",
