@@ -80,7 +80,7 @@ constexpr std::array<std::pair<const char*, const char*>, 19> FieldLabels { {
     { "heading", "小标题" },
     { "problems", "列出的题" },
     { "mix", "各运算的比例" },
-    { "fields", "表头栏目" },
+    { "fields", "表头" },
 } };
 
 constexpr std::initializer_list<const char*> DesignFields { "title", "columns", "seed", "sections",

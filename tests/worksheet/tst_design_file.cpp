@@ -207,15 +207,15 @@ void DesignFileTest::refusesMistakesNamingTheField_data()
         << "line 1: fields: can only list \"姓名\", \"班级\", \"日期\", \"用时\", \"得分\", "
            "\"学号\", "
            "\"家长签字\""
-        << "第 1 行，“表头栏目”（fields）：只能写 \"姓名\"、\"班级\"、";
+        << "第 1 行，“表头”（fields）：只能写 \"姓名\"、\"班级\"、";
     QTest::newRow("header field twice")
         << QByteArray(R"({"sections": [{}], "fields": ["得分", "姓名", "得分"]})")
         << "line 1: fields: lists 得分 twice"
-        << "第 1 行，“表头栏目”（fields）：“得分”写了两次";
+        << "第 1 行，“表头”（fields）：“得分”写了两次";
     QTest::newRow("header fields not a list")
         << QByteArray(R"({"sections": [{}], "fields": "姓名"})")
         << "line 1: fields: must be a list of the header's fields"
-        << "第 1 行，“表头栏目”（fields）：要写成表头栏目的列表";
+        << "第 1 行，“表头”（fields）：要写成表头栏目的列表";
     QTest::newRow("neither UTF-8 nor GBK")
         << QByteArray("{\"title\": \"\\xff\\xff\\xff\"}").replace("\\xff", "\xff")
         << "not UTF-8 text: save the file as UTF-8"
