@@ -22,6 +22,9 @@ enum class ColumnRule { Any, None, Some };
 /// Whether a division leaves a remainder: never, always (at least 1), or either way.
 enum class RemainderRule { None, Some, Any };
 
+/// A field of a sheet's header, printed with a line to write on.
+enum class HeaderField { Name, Class, Date, TimeTaken, Score, StudentNumber, ParentSignature };
+
 /// How many of a section's problems take `operation`, relative to the other operations' weights.
 struct OperationWeight
 {
@@ -91,6 +94,9 @@ struct Design
     /// 0: the layout chooses; otherwise 1 to limits::LargestColumns.
     int columns = 0;
     std::vector<Section> sections;
+    /// The header's fields, in the order printed, none twice; empty for none.
+    std::vector<HeaderField> fields { HeaderField::Name, HeaderField::Class, HeaderField::Date,
+        HeaderField::TimeTaken, HeaderField::Score };
 
     friend bool operator==(const Design&, const Design&) = default;
 };

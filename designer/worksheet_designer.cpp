@@ -19,6 +19,7 @@
 #include "worksheet/design_command.h"
 #include "worksheet/design_file.h"
 #include "worksheet/design_pages.h"
+#include "worksheet/header_fields.h"
 #include "worksheet/paper_number.h"
 #include "worksheet/print_dialogs.h"
 #include "worksheet/worksheet_file.h"
@@ -43,10 +44,12 @@
 #include <QScrollArea>
 #include <QShortcut>
 #include <QSpinBox>
+#include <QStandardItemModel>
 #include <QVBoxLayout>
 
 #include <algorithm>
 #include <array>
+#include <cstdlib>
 #include <utility>
 
 namespace {
@@ -143,8 +146,20 @@ void WorksheetDesigner::createControls()
     // Arrow keys and the wheel only browse the list; Enter or a click chooses.
     m_presets->installEventFilter(this);
     m_presets->addItem(QStringLiteral("（自己的设计）"));
+    // The presets under their terms; a term's line can be neither chosen nor browsed to.
+    auto* presetItems = qobject_cast<QStandardItemModel*>(m_presets->model());
+    QString term;
     for (const auto& preset : numora::worksheet::Presets()) {
-        m_presets->addItem(preset.name);
+        if (preset.term != term) {
+            term = preset.term;
+            auto* line = new QStandardItem(QStringLiteral("—— %1 ——").arg(term));
+            line->setFlags(Qt::NoItemFlags);
+            QFont bold = line->font();
+            bold.setBold(true);
+            line->setFont(bold);
+            presetItems->appendRow(line);
+        }
+        m_presets->addItem(preset.name, preset.name);
         m_presets->setItemData(m_presets->count() - 1, preset.description, Qt::ToolTipRole);
     }
     m_title = Named(new QLineEdit(this), "title", QStringLiteral("标题"));
@@ -167,6 +182,12 @@ void WorksheetDesigner::createControls()
     m_seed->setValidator(new QRegularExpressionValidator(
         QRegularExpression(QStringLiteral("[0-9０-９\\-－ 　]{0,20}")), m_seed));
     m_drawAgain = Button(this, QStringLiteral("换一批"), "drawAgain");
+    for (const auto field : numora::worksheet::AllHeaderFields) {
+        const QString caption = numora::worksheet::HeaderFieldCaption(field);
+        m_fields.push_back(Named(new QCheckBox(caption, this),
+            qPrintable(QStringLiteral("headerField%1").arg(m_fields.size())),
+            QStringLiteral("表头：%1").arg(caption)));
+    }
 
     auto* settings = new QGridLayout;
     settings->addWidget(Caption(this, QStringLiteral("预设"), m_presets), 0, 0);
@@ -181,6 +202,12 @@ void WorksheetDesigner::createControls()
     settings->addWidget(Caption(this, QStringLiteral("卷号"), m_seed), 1, 5);
     settings->addWidget(m_seed, 1, 6);
     settings->addWidget(m_drawAgain, 1, 7);
+    auto* fields = new QHBoxLayout;
+    for (QCheckBox* field : m_fields)
+        fields->addWidget(field);
+    fields->addStretch();
+    settings->addWidget(new QLabel(QStringLiteral("表头"), this), 2, 0);
+    settings->addLayout(fields, 2, 1, 1, 7);
 
     auto* sectionsHolder = new QWidget;
     m_sectionList = new QVBoxLayout(sectionsHolder);
@@ -237,6 +264,8 @@ void WorksheetDesigner::createControls()
     connect(m_answers, &QCheckBox::toggled, this, &WorksheetDesigner::settingsChanged);
     connect(m_seed, &QLineEdit::textEdited, this, &WorksheetDesigner::settingsChanged);
     connect(m_drawAgain, &QPushButton::clicked, this, &WorksheetDesigner::drawAgain);
+    for (QCheckBox* field : m_fields)
+        connect(field, &QCheckBox::toggled, this, &WorksheetDesigner::designChanged);
     connect(m_addSection, &QPushButton::clicked, this, [this] {
         addSection({});
         designChanged();
@@ -282,14 +311,15 @@ void WorksheetDesigner::choosePreset(const QString& name)
 {
     RunGuarded(m_dialogs, [this, &name] {
         setDesign(PresetDesign(name));
-        m_appliedPreset = m_presets->findText(name);
+        m_appliedPreset = m_presets->findData(name);
         m_presets->setCurrentIndex(m_appliedPreset);
     });
 }
 
 void WorksheetDesigner::applyPreset(int index)
 {
-    if (index == OwnDesign || (index == m_appliedPreset && !isWindowModified())) {
+    if (index == OwnDesign || isTermLine(index)
+        || (index == m_appliedPreset && !isWindowModified())) {
         m_presets->setCurrentIndex(m_appliedPreset);
         return;
     }
@@ -297,13 +327,47 @@ void WorksheetDesigner::applyPreset(int index)
         m_presets->setCurrentIndex(m_appliedPreset);
         return;
     }
-    choosePreset(m_presets->itemText(index));
+    choosePreset(m_presets->itemData(index).toString());
+}
+
+bool WorksheetDesigner::isTermLine(int index) const
+{
+    return !(m_presets->model()->flags(m_presets->model()->index(index, 0)) & Qt::ItemIsEnabled);
 }
 
 void WorksheetDesigner::browsePresets(int by)
 {
-    m_presets->setCurrentIndex(
-        std::clamp(m_presets->currentIndex() + by, 0, m_presets->count() - 1));
+    // `by` entries up or down, passing over the terms' lines, and stopping at either end.
+    const int direction = by < 0 ? -1 : 1;
+    int index = m_presets->currentIndex();
+    for (int step = 0; step < std::abs(by); ++step) {
+        int next = index + direction;
+        while (next >= 0 && next < m_presets->count() && isTermLine(next))
+            next += direction;
+        if (next < 0 || next >= m_presets->count())
+            break;
+        index = next;
+    }
+    m_presets->setCurrentIndex(index);
+}
+
+std::vector<numora::worksheet::HeaderField> WorksheetDesigner::headerFields() const
+{
+    const auto checked = [this](numora::worksheet::HeaderField field) {
+        const auto place = std::ranges::find(numora::worksheet::AllHeaderFields, field);
+        return m_fields[static_cast<std::size_t>(
+                            place - numora::worksheet::AllHeaderFields.begin())]
+            ->isChecked();
+    };
+    // The design's own order for the fields it had, then the ones ticked since in the boxes'.
+    std::vector<numora::worksheet::HeaderField> fields;
+    for (const auto field : m_fieldOrder)
+        if (checked(field))
+            fields.push_back(field);
+    for (const auto field : numora::worksheet::AllHeaderFields)
+        if (checked(field) && std::ranges::find(fields, field) == fields.end())
+            fields.push_back(field);
+    return fields;
 }
 
 bool WorksheetDesigner::eventFilter(QObject* watched, QEvent* event)
@@ -416,6 +480,11 @@ void WorksheetDesigner::setDesign(const numora::worksheet::Design& design)
     m_title->setText(QString::fromStdString(design.title));
     m_columns->setCurrentIndex(
         m_columns->findData(std::clamp(design.columns, 0, limits::LargestColumns)));
+    m_fieldOrder = design.fields;
+    for (std::size_t i = 0; i < m_fields.size(); ++i)
+        m_fields[i]->setChecked(
+            std::ranges::find(design.fields, numora::worksheet::AllHeaderFields[i])
+            != design.fields.end());
     for (SectionEditor* editor : m_sections)
         delete editor;
     m_sections.clear();
@@ -433,6 +502,7 @@ numora::worksheet::Design WorksheetDesigner::design() const
     numora::worksheet::Design design;
     design.title = m_title->text().toStdString();
     design.columns = m_columns->currentData().toInt();
+    design.fields = headerFields();
     for (std::size_t i = 0; i < m_sections.size(); ++i) {
         try {
             design.sections.push_back(CheckedSection(m_sections[i]->section()));
@@ -513,6 +583,8 @@ void WorksheetDesigner::setTabOrder()
     // Reading order: the settings, then the sections from the top, then what is below them.
     QList<QWidget*> order { m_presets, m_title, m_sheets, m_columns, m_answers, m_seed,
         m_drawAgain };
+    for (QCheckBox* field : m_fields)
+        order.append(field);
     for (SectionEditor* editor : m_sections)
         order.append(editor->focusOrder());
     order << m_addSection << m_open << m_save << m_print << m_export;

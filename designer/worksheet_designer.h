@@ -94,6 +94,8 @@ private:
     void placeBesideMainWindow();
     void applyPreset(int index);
     void browsePresets(int by);
+    bool isTermLine(int index) const;
+    std::vector<numora::worksheet::HeaderField> headerFields() const;
     std::optional<std::size_t> unreadableSection() const;
     void showRefusedSection(std::optional<std::size_t> section);
     void addSection(const numora::worksheet::Section& section);
@@ -129,6 +131,10 @@ private:
     QSpinBox* m_sheets = nullptr;
     QComboBox* m_columns = nullptr;
     QCheckBox* m_answers = nullptr;
+    /// One box per header field, in the order of numora::worksheet::AllHeaderFields.
+    std::vector<QCheckBox*> m_fields;
+    /// The design's header fields in its own order, which the boxes keep.
+    std::vector<numora::worksheet::HeaderField> m_fieldOrder;
     QLineEdit* m_seed = nullptr;
     QPushButton* m_drawAgain = nullptr;
     QScrollArea* m_sectionScroll = nullptr;

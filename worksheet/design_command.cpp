@@ -59,10 +59,19 @@ QString PresetList()
     qsizetype width = 0;
     for (const auto& preset : presets)
         width = std::max(width, DisplayWidth(preset.name));
+    // Term by term, each term's name on a line of its own above its presets.
     QString list;
-    for (const auto& preset : presets)
-        list += preset.name + QString(width - DisplayWidth(preset.name) + 2, u' ')
-            + preset.description + u'\n';
+    for (const QString& term : numora::worksheet::SchoolTerms()) {
+        QString lines;
+        for (const auto& preset : presets) {
+            if (preset.term == term)
+                lines += QStringLiteral("  ") + preset.name
+                    + QString(width - DisplayWidth(preset.name) + 2, u' ') + preset.description
+                    + u'\n';
+        }
+        if (!lines.isEmpty())
+            list += term + u'\n' + lines;
+    }
     return list;
 }
 

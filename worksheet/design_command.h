@@ -22,7 +22,8 @@ numora::worksheet::DesignFile DesignFileAt(
 numora::worksheet::Design DesignFromFile(
     const QString& path, MessageLanguage language = MessageLanguage::English);
 
-/// The presets, one line each: the name, then what it practises.
+/// The presets term by term: a line with the term, then a line for each of its presets, the
+/// name, then what it practises.
 QString PresetList();
 
 /// Writes `sheets` sheets of `design` composed from `seed` to the PDF file at `path`, then, with

@@ -4,6 +4,7 @@
 #include "core/error.h"
 #include "core/worksheet_limits.h"
 #include "core/worksheet_problem.h"
+#include "worksheet/header_fields.h"
 #include "worksheet/json_field_lines.h"
 #include "worksheet/typed_text.h"
 
@@ -60,7 +61,7 @@ constexpr std::array<Name<bool>, 2> TrivialNames { {
 } };
 
 // Each field of the format with its label in the designer, which a Chinese message names.
-constexpr std::array<std::pair<const char*, const char*>, 18> FieldLabels { {
+constexpr std::array<std::pair<const char*, const char*>, 19> FieldLabels { {
     { "title", "标题" },
     { "columns", "列数" },
     { "seed", "卷号" },
@@ -79,10 +80,11 @@ constexpr std::array<std::pair<const char*, const char*>, 18> FieldLabels { {
     { "heading", "小标题" },
     { "problems", "列出的题" },
     { "mix", "各运算的比例" },
+    { "fields", "表头" },
 } };
 
-constexpr std::initializer_list<const char*> DesignFields { "title", "columns", "seed",
-    "sections" };
+constexpr std::initializer_list<const char*> DesignFields { "title", "columns", "seed", "sections",
+    "fields" };
 constexpr std::initializer_list<const char*> SectionFields { "kind", "operations", "terms",
     "operands", "step", "result", "carry", "borrow", "remainder", "trivial", "count", "heading",
     "problems", "mix" };
@@ -387,6 +389,35 @@ Section ReadSection(
     return section;
 }
 
+// The header's fields by their captions, in the file's order.
+std::vector<HeaderField> ReadHeaderFields(const FieldReader& fields)
+{
+    QStringList captions;
+    for (const HeaderField field : AllHeaderFields)
+        captions << QLatin1Char('"') + HeaderFieldCaption(field) + QLatin1Char('"');
+    const QJsonValue value = fields.value("fields");
+    if (!value.isArray())
+        fields.fail(QStringLiteral("fields"),
+            { QStringLiteral("must be a list of the header's fields, such as [\"姓名\", \"得分\"]"),
+                QStringLiteral("要写成表头栏目的列表，如 [\"姓名\", \"得分\"]") });
+    std::vector<HeaderField> read;
+    for (const QJsonValue item : value.toArray()) {
+        const QString caption = HalfWidth(item.toString()).trimmed();
+        const std::optional<HeaderField> field
+            = item.isString() ? HeaderFieldOfCaption(caption) : std::nullopt;
+        if (!field)
+            fields.fail(QStringLiteral("fields"),
+                { QStringLiteral("can only list %1").arg(captions.join(QStringLiteral(", "))),
+                    QStringLiteral("只能写 %1").arg(captions.join(QStringLiteral("、"))) });
+        if (std::ranges::find(read, *field) != read.end())
+            fields.fail(QStringLiteral("fields"),
+                { QStringLiteral("lists %1 twice").arg(caption),
+                    QStringLiteral("“%1”写了两次").arg(caption) });
+        read.push_back(*field);
+    }
+    return read;
+}
+
 PaperNumber ReadPaperNumber(const FieldReader& fields)
 {
     const QJsonValue value = fields.value("seed");
@@ -551,6 +582,8 @@ DesignFile ReadDesignFile(const QByteArray& text, MessageLanguage language)
         design.columns = fields.number("columns", 1, limits::LargestColumns);
     if (fields.has("seed"))
         file.paperNumber = ReadPaperNumber(fields);
+    if (fields.has("fields"))
+        design.fields = ReadHeaderFields(fields);
     const QJsonValue sections = fields.value("sections");
     if (!sections.isArray() || sections.toArray().isEmpty())
         fields.fail(QStringLiteral("sections"),
@@ -619,6 +652,12 @@ QByteArray WriteDesign(const Design& design, std::optional<PaperNumber> paperNum
         sections.append(object);
     }
     root.insert(QStringLiteral("sections"), sections);
+    if (design.fields != Design {}.fields) {
+        QJsonArray fields;
+        for (const HeaderField field : design.fields)
+            fields.append(HeaderFieldCaption(field));
+        root.insert(QStringLiteral("fields"), fields);
+    }
     return QJsonDocument(root).toJson(QJsonDocument::Indented);
 }
 

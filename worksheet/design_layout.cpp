@@ -18,9 +18,11 @@ qreal ContentTop()
     return worksheet_layout::RuleTop() + 40;
 }
 
+// Every section is followed by its gap in FixedHeight; the last one's may run into the margin
+// above the page number, which is what lets 100 口算 problems stand on a page at 12 pt.
 qreal ContentHeight()
 {
-    return worksheet_layout::PageNumberRect().top() - 20 - ContentTop();
+    return worksheet_layout::PageNumberRect().top() - 20 - ContentTop() + SectionGap;
 }
 
 qreal CellWidth(const SectionNeeds& section)

@@ -16,6 +16,8 @@ inline constexpr int NominalFontSize = 62;
 // The smallest type a pupil reads comfortably on paper (4 mm, about 11 pt); a sheet that would
 // need smaller type is refused.
 inline constexpr int MinimumFontSize = 40;
+// 12 pt (4.23 mm), the type of a school's 口算 sheet, which a preset's 口算 is never smaller than.
+inline constexpr int SchoolSheetFontSize = 43;
 inline constexpr int HeadingFontSize = 55;
 /// Space between a cell's edge and its content.
 inline constexpr qreal CellInset = 25;

@@ -4,6 +4,7 @@
 #include "core/worksheet_largest_problems.h"
 #include "core/worksheet_refusal.h"
 #include "worksheet/design_painter.h"
+#include "worksheet/header_fields.h"
 
 namespace {
 
@@ -99,6 +100,8 @@ std::vector<WorksheetPage> DesignWorksheetPages(const numora::worksheet::Design&
         problems.sheetNumber = static_cast<int>(sheet + 1);
         problems.pageNumber = problems.sheetNumber;
         problems.sections = Sections(design, sheets[sheet], largest, false);
+        for (const auto field : design.fields)
+            problems.fields << numora::worksheet::HeaderFieldCaption(field);
         const auto fit = FitPageSections(problems.sections);
         if (const auto* refusal = std::get_if<design_layout::SectionsRefusal>(&fit))
             Refuse(design, *refusal);

@@ -7,6 +7,7 @@
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QPen>
+#include <QStringList>
 
 #include <algorithm>
 #include <cmath>
@@ -25,6 +26,9 @@ constexpr qreal RowHeight = 2;
 constexpr qreal AnswerRowHeight = 1.8;
 // Room to write a short answer after "=".
 constexpr qreal AnswerRoom = 2.5;
+// The answer's line after "=": a little apart from it, and just below the digits' baseline.
+constexpr qreal AnswerLineGap = 0.15;
+constexpr qreal AnswerLineDrop = 0.55;
 // Lines left free under a problem written across for its working (a division's steps).
 constexpr int WorkingLines = 4;
 
@@ -87,6 +91,13 @@ int LinesBelow(const Problem& problem)
     return 1;
 }
 
+// The room after a 口算 problem's "=": its answer, a remainder included, and a digit to spare.
+qreal AnswerWidth(const Problem& problem, const Measure& measure)
+{
+    const QString answer = PrintedAnswer(problem).mid(PrintedProblem(problem).size());
+    return std::max(AnswerRoom, measure.width(answer) + measure.digit());
+}
+
 struct Cell
 {
     qreal width = 0;
@@ -111,7 +122,7 @@ SectionNeeds Needs(const PageSection& section, const Measure& measure)
     std::vector<Problem> measured = section.problems;
     measured.insert(measured.end(), section.largest.begin(), section.largest.end());
     for (const Problem& problem : measured) {
-        if (section.withAnswers) {
+        if (section.withAnswers && section.kind != ProblemKind::Result) {
             needs.rowHeight = AnswerRowHeight;
             needs.cellWidth = std::max(needs.cellWidth, measure.width(PrintedAnswer(problem)));
         } else if (section.kind == ProblemKind::Vertical) {
@@ -119,16 +130,16 @@ SectionNeeds Needs(const PageSection& section, const Measure& measure)
             needs.cellWidth = std::max(needs.cellWidth, cell.width);
             needs.rowHeight = std::max(needs.rowHeight, cell.height);
         } else {
-            const QString printed = PrintedProblem(problem);
-            problemWidth = std::max(problemWidth, measure.width(printed));
-            // The answer written after "=", a remainder included, and a digit's room to spare.
-            const QString answer = PrintedAnswer(problem).mid(printed.size());
-            answerWidth = std::max(answerWidth, measure.width(answer) + measure.digit());
+            problemWidth = std::max(problemWidth, measure.width(PrintedProblem(problem)));
+            answerWidth = std::max(answerWidth, AnswerWidth(problem, measure));
         }
     }
-    if (section.kind == ProblemKind::Result && !section.withAnswers)
+    // A 口算 problem stands in the same place on its answer page, its answer on the line.
+    if (section.kind == ProblemKind::Result) {
         needs.cellWidth = problemWidth + answerWidth;
-    else if (section.kind == ProblemKind::Blank && !section.withAnswers)
+        if (section.withAnswers)
+            needs.rowHeight = AnswerRowHeight;
+    } else if (section.kind == ProblemKind::Blank && !section.withAnswers)
         needs.cellWidth = problemWidth;
     return needs;
 }
@@ -162,6 +173,28 @@ void DrawStacked(QPainter& painter, const QRectF& cell, const Problem& problem, 
     painter.setPen(QPen(Qt::black, worksheet_layout::RuleWidth));
     painter.drawLine(QPointF(left, ruleTop), QPointF(right, ruleTop));
     painter.restore();
+}
+
+// A 口算 problem right-aligned on its "=", then the line to write the answer on, as the window's
+// practice sheet prints it; an answer page writes the answer on that line.
+void DrawResultProblem(QPainter& painter, const QRectF& inner, const Problem& problem,
+    qreal problemWidth, qreal answerWidth, bool withAnswer)
+{
+    const QString printed = PrintedProblem(problem);
+    painter.drawText(QRectF(inner.left(), inner.top(), problemWidth, inner.height()),
+        Qt::AlignRight | Qt::AlignVCenter | Qt::TextSingleLine, printed);
+    const qreal em = painter.font().pixelSize();
+    const qreal left = inner.left() + problemWidth + AnswerLineGap * em;
+    const qreal right = std::min(inner.left() + problemWidth + answerWidth, inner.right());
+    const qreal lineY = inner.center().y() + AnswerLineDrop * em;
+    painter.save();
+    painter.setPen(QPen(Qt::black, worksheet_layout::RuleWidth));
+    painter.drawLine(QPointF(left, lineY), QPointF(right, lineY));
+    painter.restore();
+    if (withAnswer)
+        painter.drawText(QRectF(left, inner.top(), right - left, inner.height()),
+            Qt::AlignHCenter | Qt::AlignVCenter | Qt::TextSingleLine,
+            PrintedAnswer(problem).mid(printed.size()));
 }
 
 } // namespace
@@ -198,18 +231,22 @@ void DrawSection(
         if (Stacked(problem))
             stackWidth = std::max(stackWidth, StackWidth(problem, measure));
     }
+    // Every sheet of a design has answer lines of one length, as long as its longest answer needs.
+    qreal answerWidth = AnswerRoom;
+    for (const auto* problems : { &section.problems, &section.largest })
+        for (const Problem& problem : *problems)
+            answerWidth = std::max(answerWidth, AnswerWidth(problem, measure));
     const qreal line = LineHeight * fontSize;
     for (std::size_t i = 0; i < section.problems.size() && i < place.cells.size(); ++i) {
         const Problem& problem = section.problems[i];
         const QRectF cell = place.cells[i];
         const QRectF inner = cell.adjusted(CellInset, 0, -CellInset, 0);
-        if (section.withAnswers || section.kind == ProblemKind::Blank)
+        if (section.kind == ProblemKind::Result)
+            DrawResultProblem(painter, inner, problem, problemWidth * fontSize * 1.02,
+                answerWidth * fontSize, section.withAnswers);
+        else if (section.withAnswers || section.kind == ProblemKind::Blank)
             painter.drawText(inner, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
                 section.withAnswers ? PrintedAnswer(problem) : PrintedProblem(problem));
-        else if (section.kind == ProblemKind::Result)
-            painter.drawText(
-                QRectF(inner.left(), inner.top(), problemWidth * fontSize * 1.02, inner.height()),
-                Qt::AlignRight | Qt::AlignVCenter | Qt::TextSingleLine, PrintedProblem(problem));
         else if (Stacked(problem))
             DrawStacked(painter, cell, problem, stackWidth * fontSize);
         else
@@ -237,5 +274,105 @@ void PaintPageSections(QPainter& painter, const std::vector<PageSection>& sectio
     painter.save();
     for (std::size_t i = 0; i < sections.size(); ++i)
         DrawSection(painter, sections[i], places.sections[i], places.fontSize);
+    painter.restore();
+}
+
+namespace {
+
+// Space between a header field's caption and its line, and after the line.
+struct FieldSpacing
+{
+    int fontSize;
+    qreal captionGap;
+    qreal fieldGap;
+};
+constexpr FieldSpacing UsualFieldSpacing { worksheet_layout::NameLineFontSize, 20, 40 };
+// Seven fields take smaller type and closer spacing to leave room to write on every line.
+constexpr FieldSpacing TightFieldSpacing { 42, 10, 30 };
+constexpr qreal ShortestFieldLine = 120;
+// A line of weight 1 is never longer than this: a header of one or two fields stays short.
+constexpr qreal LongestFieldLine = 300;
+constexpr qreal TitleGap = 30;
+
+// A name takes the longest line, a parent's signature a longer one than a number does.
+qreal LineWeight(const QString& caption)
+{
+    if (caption == QStringLiteral("姓名"))
+        return 2;
+    if (caption == QStringLiteral("家长签字"))
+        return 1.5;
+    return 1;
+}
+
+// Each field's line length, sharing what the captions and gaps leave of the page's width.
+std::vector<qreal> FieldLines(const QStringList& captions, const FieldSpacing& spacing)
+{
+    const QFontMetricsF metrics(WindowFont(spacing.fontSize));
+    qreal free = worksheet_layout::DesignSize.width();
+    qreal weights = 0;
+    for (const QString& caption : captions) {
+        free -= metrics.horizontalAdvance(caption) + spacing.captionGap + spacing.fieldGap;
+        weights += LineWeight(caption);
+    }
+    std::vector<qreal> lines;
+    for (const QString& caption : captions)
+        lines.push_back(LineWeight(caption) * std::min(free / weights, LongestFieldLine));
+    return lines;
+}
+
+} // namespace
+
+qreal TitleWidth(int sheetNumber)
+{
+    const qreal width = worksheet_layout::TitleRect().width();
+    if (sheetNumber <= 0)
+        return width;
+    const qreal number = QFontMetricsF(WindowFont(worksheet_layout::NameLineFontSize))
+                             .horizontalAdvance(QStringLiteral("第%1张").arg(sheetNumber));
+    return width - 2 * (number + TitleGap);
+}
+
+QFont TitleFont(const QString& title, int sheetNumber)
+{
+    const int usual = worksheet_layout::TitleFontSize;
+    QFont font = WindowFont(usual);
+    const qreal width = TitleWidth(sheetNumber);
+    const qreal advance = QFontMetricsF(font).horizontalAdvance(title);
+    if (advance > width && width > 0) {
+        // Hinting may make the smaller type a little wider than its scale: shrink until it fits.
+        int size = std::max(1, static_cast<int>(std::floor(usual * width / advance)));
+        font.setPixelSize(size);
+        while (size > 1 && QFontMetricsF(font).horizontalAdvance(title) > width)
+            font.setPixelSize(--size);
+    }
+    return font;
+}
+
+void PaintHeaderFields(QPainter& painter, const QStringList& captions)
+{
+    if (captions.isEmpty())
+        return;
+    FieldSpacing spacing = UsualFieldSpacing;
+    std::vector<qreal> lines = FieldLines(captions, spacing);
+    if (*std::ranges::min_element(lines) < ShortestFieldLine) {
+        spacing = TightFieldSpacing;
+        lines = FieldLines(captions, spacing);
+    }
+    painter.save();
+    painter.setFont(WindowFont(spacing.fontSize));
+    const QRectF row = worksheet_layout::NameFieldRect(0);
+    qreal left = 0;
+    for (qsizetype i = 0; i < captions.size(); ++i) {
+        QRectF caption;
+        painter.drawText(
+            QRectF(left, row.top(), worksheet_layout::DesignSize.width() - left, row.height()),
+            Qt::AlignLeft | Qt::AlignBottom | Qt::TextSingleLine, captions[i], &caption);
+        const qreal lineLeft = caption.right() + spacing.captionGap;
+        const qreal lineRight = lineLeft + lines[static_cast<std::size_t>(i)];
+        painter.setPen(QPen(Qt::black, worksheet_layout::RuleWidth, Qt::SolidLine, Qt::RoundCap));
+        painter.drawLine(QPointF(lineLeft, row.bottom()), QPointF(lineRight, row.bottom()));
+        painter.setPen(Qt::black);
+        left = lineRight + spacing.fieldGap;
+    }
     painter.restore();
 }

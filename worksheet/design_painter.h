@@ -4,6 +4,8 @@
 #include "worksheet/design_layout.h"
 #include "worksheet/page_section.h"
 
+#include <QStringList>
+
 #include <variant>
 #include <vector>
 
@@ -21,3 +23,14 @@ void PaintPageSections(QPainter& painter, const std::vector<PageSection>& sectio
 /// The type of a section's heading: its usual size, or smaller for a heading too long for
 /// `width`, so that the whole heading is printed rather than cut at the margin.
 QFont HeadingFont(const QString& heading, qreal width);
+
+/// The type of a sheet's title: its usual size, or smaller for a title too long to stand centred
+/// between the page's edges, or, on a sheet numbered `sheetNumber` (0 for none), clear of 第N张.
+QFont TitleFont(const QString& title, int sheetNumber);
+
+/// The room a centred title has on a sheet numbered `sheetNumber`, 0 for none.
+qreal TitleWidth(int sheetNumber);
+
+/// Paints a designed sheet's header fields, such as 姓名 and 班级, each with its line to write on,
+/// across the page in one row.
+void PaintHeaderFields(QPainter& painter, const QStringList& captions);

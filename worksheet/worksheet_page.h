@@ -5,6 +5,7 @@
 #include "worksheet/page_section.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <array>
 #include <vector>
@@ -29,4 +30,7 @@ struct WorksheetPage
     QString paperNumber;
     /// A designed sheet's sections in order; when there are any, they take the 30 rows' place.
     std::vector<PageSection> sections;
+    /// A designed sheet's header fields (姓名, 班级, …), in order, when nameLines is set; a sheet
+    /// of 30 problems has its own four.
+    QStringList fields;
 };

@@ -21,25 +21,6 @@ using namespace worksheet_layout;
 const QStringList NameFieldCaptions { QStringLiteral("姓名"), QStringLiteral("日期"),
     QStringLiteral("用时"), QStringLiteral("得分") };
 
-// A long title shrinks to fit its place.
-QFont FittedFont(int pixelSize, const QString& text, qreal width)
-{
-    QFont font = WindowFont(pixelSize);
-    const qreal advance = QFontMetricsF(font).horizontalAdvance(text);
-    if (advance > width)
-        font.setPixelSize(std::max(1, static_cast<int>(std::floor(pixelSize * width / advance))));
-    return font;
-}
-
-void DrawFittedText(QPainter& painter, const QRectF& rect, Qt::Alignment alignment,
-    const QString& text, int pixelSize)
-{
-    if (text.isEmpty())
-        return;
-    painter.setFont(FittedFont(pixelSize, text, rect.width()));
-    painter.drawText(rect, alignment | Qt::TextSingleLine, text);
-}
-
 QPen LinePen(qreal width)
 {
     QPen pen(Qt::black, width);
@@ -50,13 +31,19 @@ QPen LinePen(qreal width)
 
 void DrawHeader(QPainter& painter, const WorksheetPage& page)
 {
-    DrawFittedText(painter, TitleRect(), Qt::AlignCenter, page.title, TitleFontSize);
+    // A long title is set smaller rather than running into 第N张 beside it.
+    if (!page.title.isEmpty()) {
+        painter.setFont(TitleFont(page.title, page.sheetNumber));
+        painter.drawText(TitleRect(), Qt::AlignCenter | Qt::TextSingleLine, page.title);
+    }
     if (page.sheetNumber > 0) {
         painter.setFont(WindowFont(NameLineFontSize));
         painter.drawText(TitleRect(), Qt::AlignRight | Qt::AlignVCenter,
             QStringLiteral("第%1张").arg(page.sheetNumber));
     }
-    if (page.nameLines) {
+    if (page.nameLines && !page.sections.empty()) {
+        PaintHeaderFields(painter, page.fields);
+    } else if (page.nameLines) {
         painter.setFont(WindowFont(NameLineFontSize));
         for (int field = 0; field < NameFieldCaptions.size(); ++field) {
             const QRectF rect = NameFieldRect(field);

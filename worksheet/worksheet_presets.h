@@ -3,6 +3,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 #include <vector>
 
@@ -13,9 +14,13 @@ struct Preset
 {
     QString name; // Chinese, as typed after --preset
     QString description; // one line: what it practises
+    QString term; // the school year's term that practises it, such as 一年级上
 };
 
-/// The built-in designs, in the order of the school year.
+/// The terms of the six school years, 一年级上 to 六年级下, in order.
+const QStringList& SchoolTerms();
+
+/// The built-in designs, in the order of the school year, term by term.
 const std::vector<Preset>& Presets();
 
 /// The design file text of the preset called `name`, exactly as built in. Throws numora::Error

@@ -263,6 +263,74 @@ private slots:
         QVERIFY(m_designer->isVisible());
     }
 
+    // The presets stand in their terms' order under a line per term, which the arrow keys pass
+    // over and which cannot be chosen.
+    void presetsStandUnderTheirTerms()
+    {
+        QComboBox* presets = control<QComboBox>("presets");
+        const auto isTermLine = [presets](int index) {
+            return !(
+                presets->model()->flags(presets->model()->index(index, 0)) & Qt::ItemIsEnabled);
+        };
+        QString term;
+        std::size_t listed = 0;
+        int lastOfFirstTerm = 0;
+        for (int i = 1; i < presets->count(); ++i) {
+            if (isTermLine(i)) {
+                term = presets->itemText(i);
+                continue;
+            }
+            const auto& preset = numora::worksheet::Presets().at(listed++);
+            QCOMPARE(presets->itemText(i), preset.name);
+            QVERIFY2(term.contains(preset.term), qPrintable(term + u' ' + preset.name));
+            if (preset.term == numora::worksheet::SchoolTerms().front())
+                lastOfFirstTerm = i;
+        }
+        QCOMPARE(listed, numora::worksheet::Presets().size());
+        QVERIFY(isTermLine(lastOfFirstTerm + 1));
+
+        m_designer->show();
+        QVERIFY(QTest::qWaitForWindowActive(m_designer.get()));
+        m_designer->choosePreset(presets->itemText(lastOfFirstTerm));
+        presets->setFocus();
+        QTest::keyClick(presets, Qt::Key_Down);
+        QCOMPARE(presets->currentIndex(), lastOfFirstTerm + 2);
+        QTest::keyClick(presets, Qt::Key_Return);
+        QCOMPARE(m_designer->design(), PresetDesign(presets->itemText(lastOfFirstTerm + 2)));
+        QTest::keyClick(presets, Qt::Key_Up);
+        QCOMPARE(presets->currentIndex(), lastOfFirstTerm);
+        QTest::keyClick(presets, Qt::Key_Home);
+        QCOMPARE(presets->currentIndex(), 0);
+        QTest::keyClick(presets, Qt::Key_Down);
+        QCOMPARE(presets->currentIndex(), 2);
+    }
+
+    // The header's boxes show the design's fields; ticking and clearing them changes the design,
+    // which keeps its own order for the fields it had and adds the others in the boxes' order.
+    void headerFieldsFollowTheBoxes()
+    {
+        using numora::worksheet::HeaderField;
+        Design design = MixedDesign();
+        design.fields = { HeaderField::Score, HeaderField::Name };
+        m_designer->setDesign(design);
+        const auto box = [this](int field) {
+            return control<QCheckBox>(qPrintable(QStringLiteral("headerField%1").arg(field)));
+        };
+        for (int field = 0; field < 7; ++field)
+            QCOMPARE(box(field)->isChecked(), field == 0 || field == 4);
+        box(5)->click(); // 学号
+        box(0)->click(); // 姓名
+        box(1)->click(); // 班级
+        QVERIFY(m_designer->design().fields
+            == (std::vector {
+                HeaderField::Score, HeaderField::Class, HeaderField::StudentNumber }));
+        QVERIFY(m_designer->isWindowModified());
+        box(4)->click();
+        box(5)->click();
+        box(1)->click();
+        QVERIFY(m_designer->design().fields.empty());
+    }
+
     void everyFieldReachesThePreview_data()
     {
         QTest::addColumn<int>("section");

@@ -98,7 +98,8 @@ text=$(pdftotext -layout "$out/sheet.pdf" -)
 step "the PDF reads: $(echo "$text" | head -n 3 | tr -s ' ')"
 grep -q "Designer Sheet" <<<"$text" || fail "the typed title is not in the PDF"
 grep -q "答案" <<<"$text" || fail "the answer page is not in the PDF"
-grep -Eq "[0-9]+ ?[-+×÷] ?[0-9]+ ?=" <<<"$text" || fail "no problem in the PDF"
+# A problem, such as 12+5= or, with a blank, （ ）+3=7.
+grep -Eq "[0-9）] ?[-+×÷] ?[0-9（]" <<<"$text" || fail "no problem in the PDF"
 [ "$(pdfinfo "$out/sheet.pdf" | awk '/^Pages:/ {print $2}')" = 2 ] || fail "not one sheet and one answer page"
 
 # Edited, the title says so.

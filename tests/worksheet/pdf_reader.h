@@ -91,6 +91,20 @@ inline QStringList Words(const QString& text)
     return text.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
 }
 
+/// The words of an answer page, each 口算 problem joined with the answer written on its line
+/// after "=": "12+5=" then "17" read as "12+5=17".
+inline QStringList AnswerWords(const QString& text)
+{
+    QStringList words;
+    for (const QString& word : Words(text)) {
+        if (!words.isEmpty() && words.back().endsWith(u'=') && !word.contains(u'='))
+            words.back() += word;
+        else
+            words << word;
+    }
+    return words;
+}
+
 /// Whether a word is a composed problem as printed, such as 12+5= or -3×4=.
 inline bool IsProblem(const QString& word)
 {

@@ -71,7 +71,7 @@ private slots:
             QVERIFY2(page.startsWith(QString::fromStdString(used.title)), qPrintable(page));
             const QStringList words = pdf_reader::Words(pdf_reader::PageText(path, sheet + 1));
             const QStringList answerWords = answers
-                ? pdf_reader::Words(pdf_reader::PageText(path, sheets + sheet + 1))
+                ? pdf_reader::AnswerWords(pdf_reader::PageText(path, sheets + sheet + 1))
                 : QStringList();
             for (const auto& section : composed[static_cast<std::size_t>(sheet)].sections) {
                 for (const Problem& problem : section) {
@@ -133,19 +133,40 @@ private slots:
         QVERIFY(readme.readAll().contains("```json\n" + design.readAll() + "```\n"));
     }
 
-    // One line per preset: its name, then what it practises.
-    void listsThePresets()
+    void listsThePresetsByTerm_data()
     {
-        const Run run = RunNumora({ "--list-presets" });
+        QTest::addColumn<QString>("locale");
+        QTest::newRow("English") << "C.UTF-8";
+        QTest::newRow("Chinese") << "zh_CN.UTF-8";
+    }
+
+    // The presets under their terms, in the terms' order, each once: an indented line with its
+    // name, then what it practises.
+    void listsThePresetsByTerm()
+    {
+        QFETCH(QString, locale);
+        const Run run = RunNumora({ "--list-presets" }, QString(), locale);
         QCOMPARE(run.exitCode, 0);
         QCOMPARE(run.error, QString());
-        const QStringList lines = run.out.split(u'\n', Qt::SkipEmptyParts);
-        QCOMPARE(lines.size(), qsizetype(Presets().size()));
-        for (std::size_t i = 0; i < Presets().size(); ++i) {
-            const QString& line = lines[static_cast<qsizetype>(i)];
-            QVERIFY2(line.startsWith(Presets()[i].name + u' '), qPrintable(line));
-            QVERIFY2(line.endsWith(u' ' + Presets()[i].description), qPrintable(line));
+        QString term;
+        QStringList terms;
+        std::size_t next = 0;
+        for (const QString& line : run.out.split(u'\n', Qt::SkipEmptyParts)) {
+            if (!line.startsWith(u' ')) {
+                term = line;
+                terms << term;
+                continue;
+            }
+            QVERIFY2(next < Presets().size(), qPrintable(line));
+            const Preset& preset = Presets()[next++];
+            QVERIFY2(line.startsWith(QStringLiteral("  ") + preset.name + u' '), qPrintable(line));
+            QVERIFY2(line.endsWith(u' ' + preset.description), qPrintable(line));
+            QCOMPARE(term, preset.term);
         }
+        QCOMPARE(next, Presets().size());
+        QVERIFY(terms.size() >= 8);
+        for (qsizetype i = 1; i < terms.size(); ++i)
+            QVERIFY(SchoolTerms().indexOf(terms[i - 1]) < SchoolTerms().indexOf(terms[i]));
     }
 
     void showsThePresetItUses_data()

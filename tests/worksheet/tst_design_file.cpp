@@ -7,10 +7,12 @@
 #include <QTest>
 
 #include <optional>
+#include <vector>
 
 using namespace numora::worksheet;
 
 Q_DECLARE_METATYPE(std::optional<PaperNumber>)
+Q_DECLARE_METATYPE(std::vector<HeaderField>)
 
 class DesignFileTest : public QObject
 {
@@ -25,6 +27,8 @@ private slots:
     void readsTextAsTeachersType();
     void keepsThePaperNumber_data();
     void keepsThePaperNumber();
+    void keepsTheHeaderFields_data();
+    void keepsTheHeaderFields();
 };
 
 // A file with every field set apart from its default reads into exactly that design; * and /
@@ -198,6 +202,20 @@ void DesignFileTest::refusesMistakesNamingTheField_data()
         << QByteArray(R"({"sections": [{"mix": {"+": 0}}]})")
         << "line 1: section 1, mix: must be a whole number from 1 to 100"
         << "第 1 行，第 1 节的“各运算的比例”（mix）：要填 1 到 100 的整数";
+    QTest::newRow("header field unknown")
+        << QByteArray(R"({"sections": [{}], "fields": ["姓名", "座号"]})")
+        << "line 1: fields: can only list \"姓名\", \"班级\", \"日期\", \"用时\", \"得分\", "
+           "\"学号\", "
+           "\"家长签字\""
+        << "第 1 行，“表头”（fields）：只能写 \"姓名\"、\"班级\"、";
+    QTest::newRow("header field twice")
+        << QByteArray(R"({"sections": [{}], "fields": ["得分", "姓名", "得分"]})")
+        << "line 1: fields: lists 得分 twice"
+        << "第 1 行，“表头”（fields）：“得分”写了两次";
+    QTest::newRow("header fields not a list")
+        << QByteArray(R"({"sections": [{}], "fields": "姓名"})")
+        << "line 1: fields: must be a list of the header's fields"
+        << "第 1 行，“表头”（fields）：要写成表头栏目的列表";
     QTest::newRow("neither UTF-8 nor GBK")
         << QByteArray("{\"title\": \"\\xff\\xff\\xff\"}").replace("\\xff", "\xff")
         << "not UTF-8 text: save the file as UTF-8"
@@ -282,6 +300,37 @@ void DesignFileTest::keepsThePaperNumber()
     const DesignFile read = ReadDesignFile(text);
     QVERIFY(read.design == design);
     QVERIFY(read.paperNumber == paperNumber);
+}
+
+void DesignFileTest::keepsTheHeaderFields_data()
+{
+    QTest::addColumn<QByteArray>("fields"); // as written in the file; empty for no "fields"
+    QTest::addColumn<std::vector<HeaderField>>("read");
+    const Design usual;
+    QTest::newRow("left out: the usual five") << QByteArray() << usual.fields;
+    QTest::newRow("none") << QByteArray("[]") << std::vector<HeaderField> {};
+    QTest::newRow("all seven, in the file's order")
+        << QByteArray(R"(["家长签字", "学号", "姓名", "班级", "日期", "用时", "得分"])")
+        << std::vector { HeaderField::ParentSignature, HeaderField::StudentNumber,
+               HeaderField::Name, HeaderField::Class, HeaderField::Date, HeaderField::TimeTaken,
+               HeaderField::Score };
+    QTest::newRow("full-width spaces around") << QByteArray(
+        R"(["　姓名", "得分 "])") << std::vector { HeaderField::Name, HeaderField::Score };
+}
+
+// The header's fields read in the file's order, and are written back only when they are not the
+// usual ones, so that a design with the usual header is saved as before.
+void DesignFileTest::keepsTheHeaderFields()
+{
+    QFETCH(QByteArray, fields);
+    QFETCH(std::vector<HeaderField>, read);
+    const QByteArray json = fields.isEmpty() ? QByteArray(R"({"sections": [{}]})")
+                                             : R"({"sections": [{}], "fields": )" + fields + "}";
+    const Design design = ReadDesign(json);
+    QVERIFY(design.fields == read);
+    const QByteArray written = WriteDesign(design);
+    QCOMPARE(written.contains("\"fields\""), read != Design {}.fields);
+    QVERIFY(ReadDesign(written) == design);
 }
 
 QTEST_GUILESS_MAIN(DesignFileTest)

@@ -106,7 +106,7 @@ private slots:
         QVERIFY2(!page.contains(QStringLiteral("=17")), "no answer on the pupil's page");
         QVERIFY(!page.contains(QStringLiteral("……")));
 
-        const QStringList answers = pdf_reader::Words(pdf_reader::PageText(path, 2));
+        const QStringList answers = pdf_reader::AnswerWords(pdf_reader::PageText(path, 2));
         for (const char* text :
             { "答案（第1张）", "12+5=17", "15-7=8", "6×7=42", "29÷4=7……1", "35+27-18=44",
                 "3+（4）=7", "（9）-4=5", "305+78=383", "12×34=408", "96÷7=13……5", "120-45+9=84" })
@@ -213,7 +213,8 @@ private slots:
         for (int sheet = 0; sheet < 2; ++sheet) {
             const QString page = pdf_reader::PageText(path, sheet + 1);
             QVERIFY2(page.startsWith(QString::fromStdString(design.title)), qPrintable(page));
-            const QStringList answers = pdf_reader::Words(pdf_reader::PageText(path, 3 + sheet));
+            const QStringList answers
+                = pdf_reader::AnswerWords(pdf_reader::PageText(path, 3 + sheet));
             for (const auto& section : sheets[static_cast<std::size_t>(sheet)].sections) {
                 for (const Problem& problem : section) {
                     const QString answer = QString::fromStdString(AnswerText(problem));
@@ -223,6 +224,36 @@ private slots:
                 }
             }
         }
+    }
+
+    void hundredProblemsFitAtSchoolSize_data()
+    {
+        QTest::addColumn<int>("columns");
+        QTest::addColumn<QString>("heading");
+        QTest::newRow("4 columns") << 4 << "";
+        QTest::newRow("4 columns under a heading") << 4 << "一、口算";
+        QTest::newRow("5 columns under a heading") << 5 << "一、口算";
+    }
+
+    // A school's 口算 sheet holds 100 problems of two-digit numbers on one A4 page in 12 pt type;
+    // so does a designed one, with its heading, in 4 or 5 columns.
+    void hundredProblemsFitAtSchoolSize()
+    {
+        QFETCH(int, columns);
+        QFETCH(QString, heading);
+        Section section = Heading(ProblemKind::Result, limits::LargestCount, "");
+        section.heading = heading.toStdString();
+        section.operations = { Add, Subtract };
+        section.operands = { { 10, 99 } };
+        section.result = { 0, 99 };
+        Design design;
+        design.columns = columns;
+        design.sections = { section };
+        const auto pages = DesignWorksheetPages(design, ComposeWorksheets(design, 1, 5));
+        const auto fit = FitPageSections(pages.front().sections);
+        QVERIFY(std::holds_alternative<design_layout::SectionsFit>(fit));
+        const int size = std::get<design_layout::SectionsFit>(fit).fontSize;
+        QVERIFY2(size >= design_layout::SchoolSheetFontSize, qPrintable(QString::number(size)));
     }
 
     void printsOrRefusesAlikeForEverySeed_data()

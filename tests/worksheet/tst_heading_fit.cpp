@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "app/window_font.h"
 #include "worksheet/design_layout.h"
 #include "worksheet/design_painter.h"
+#include "worksheet/worksheet_layout.h"
 
 #include <QFont>
 #include <QFontMetricsF>
@@ -34,6 +36,37 @@ private slots:
         const QFont font = HeadingFont(heading, width);
         QVERIFY(QFontMetricsF(font).horizontalAdvance(heading) <= width);
         QCOMPARE(font.pixelSize() < design_layout::HeadingFontSize, shrinks);
+    }
+
+    void titleStandsClearOfTheSheetNumber_data()
+    {
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<int>("sheetNumber");
+        QTest::addColumn<bool>("shrinks");
+        const QString longTitle
+            = QStringLiteral("一年级上册第三单元 20以内进位加法 口算和填空综合练习（第二课时）");
+        QTest::newRow("short, sheet 1") << "10以内加减" << 1 << false;
+        QTest::newRow("long, sheet 1") << longTitle << 1 << true;
+        QTest::newRow("long, sheet 1000") << longTitle << 1000 << true;
+        QTest::newRow("long, unnumbered") << longTitle.repeated(2) << 0 << true;
+    }
+
+    // A title centred on the page ends before 第N张 begins at the right, however long it is; a
+    // short one keeps the usual size.
+    void titleStandsClearOfTheSheetNumber()
+    {
+        QFETCH(QString, title);
+        QFETCH(int, sheetNumber);
+        QFETCH(bool, shrinks);
+        const QFont font = TitleFont(title, sheetNumber);
+        const qreal page = worksheet_layout::TitleRect().width();
+        const qreal number = sheetNumber > 0
+            ? QFontMetricsF(WindowFont(worksheet_layout::NameLineFontSize))
+                  .horizontalAdvance(QStringLiteral("第%1张").arg(sheetNumber))
+            : 0;
+        const qreal titleRight = (page + QFontMetricsF(font).horizontalAdvance(title)) / 2;
+        QVERIFY2(titleRight < page - number, qPrintable(QString::number(titleRight)));
+        QCOMPARE(font.pixelSize() < worksheet_layout::TitleFontSize, shrinks);
     }
 };
 

@@ -3,8 +3,11 @@
 #include "core/worksheet_engine.h"
 #include "tests/core/worksheet_rule_checker.h"
 #include "worksheet/design_file.h"
+#include "worksheet/design_pages.h"
+#include "worksheet/design_painter.h"
 #include "worksheet/worksheet_presets.h"
 
+#include <QSet>
 #include <QTest>
 
 #include <set>
@@ -20,19 +23,44 @@ private slots:
     void refusesAnUnknownName();
     void presetKeepsEveryRule_data();
     void presetKeepsEveryRule();
+    void presetFillsOnePage_data();
+    void presetFillsOnePage();
 };
 
+namespace {
+
+void AddPresetRows()
+{
+    QTest::addColumn<QString>("name");
+    for (const Preset& preset : Presets())
+        QTest::newRow(preset.name.toUtf8().constData()) << preset.name;
+}
+
+} // namespace
+
+// The presets come term by term through the school year, and those of earlier versions keep
+// their names, which designs and scripts may use.
 void WorksheetPresetsTest::listsTheSchoolYearsPresets()
 {
     QStringList names;
+    qsizetype term = 0;
     for (const Preset& preset : Presets()) {
         names << preset.name;
         QVERIFY2(!preset.description.isEmpty(), qPrintable(preset.name));
+        const qsizetype presetTerm = SchoolTerms().indexOf(preset.term);
+        QVERIFY2(presetTerm >= term, qPrintable(preset.name + u' ' + preset.term));
+        term = presetTerm;
     }
-    const QStringList expected { "10以内加减", "20以内进位加法", "20以内退位减法", "20以内加减混合",
-        "整十数加减", "两位数加减（不进位不退位）", "100以内进位加法和退位减法", "连加连减",
-        "表内乘法", "表内除法", "有余数除法", "两位数乘一位数", "三位数加减竖式", "四则混合运算" };
-    QCOMPARE(names, expected);
+    QCOMPARE(SchoolTerms().size(), 12);
+    QCOMPARE(SchoolTerms().front(), QStringLiteral("一年级上"));
+    QCOMPARE(SchoolTerms().back(), QStringLiteral("六年级下"));
+    QVERIFY(names.size() >= 28);
+    QCOMPARE(QSet<QString>(names.begin(), names.end()).size(), names.size());
+    for (const char* kept :
+        { "10以内加减", "20以内进位加法", "20以内退位减法", "20以内加减混合", "整十数加减",
+            "两位数加减（不进位不退位）", "100以内进位加法和退位减法", "连加连减", "表内乘法",
+            "表内除法", "有余数除法", "两位数乘一位数", "三位数加减竖式", "四则混合运算" })
+        QVERIFY2(names.contains(QString::fromUtf8(kept)), kept);
 }
 
 void WorksheetPresetsTest::refusesAnUnknownName()
@@ -50,9 +78,7 @@ void WorksheetPresetsTest::refusesAnUnknownName()
 
 void WorksheetPresetsTest::presetKeepsEveryRule_data()
 {
-    QTest::addColumn<QString>("name");
-    for (const Preset& preset : Presets())
-        QTest::newRow(preset.name.toUtf8().constData()) << preset.name;
+    AddPresetRows();
 }
 
 // Every preset reads as a design, is titled with its name, and 10,000 of its problems keep every
@@ -89,5 +115,34 @@ void WorksheetPresetsTest::presetKeepsEveryRule()
     QVERIFY(checked >= 10000);
 }
 
-QTEST_GUILESS_MAIN(WorksheetPresetsTest)
+void WorksheetPresetsTest::presetFillsOnePage_data()
+{
+    AddPresetRows();
+}
+
+// A preset's sheet is full, as a school's is: 50 to 100 problems of 口算 and 填空, or 12 to 20
+// 竖式, all on one A4 page, 口算 in type of at least 12 pt.
+void WorksheetPresetsTest::presetFillsOnePage()
+{
+    QFETCH(QString, name);
+    const Design design = ReadDesign(PresetDesignText(name));
+    int across = 0;
+    int vertical = 0;
+    for (const Section& section : design.sections)
+        (section.kind == ProblemKind::Vertical ? vertical : across) += section.count;
+    if (vertical == 0)
+        QVERIFY2(across >= 50 && across <= 100, qPrintable(QString::number(across)));
+    else if (across == 0)
+        QVERIFY2(vertical >= 12 && vertical <= 20, qPrintable(QString::number(vertical)));
+    const auto pages = DesignWorksheetPages(design, ComposeWorksheets(design, 1, 7));
+    QCOMPARE(pages.size(), std::size_t(2));
+    const auto fit = FitPageSections(pages.front().sections);
+    QVERIFY(std::holds_alternative<design_layout::SectionsFit>(fit));
+    if (across > 0)
+        QVERIFY2(std::get<design_layout::SectionsFit>(fit).fontSize
+                >= design_layout::SchoolSheetFontSize,
+            qPrintable(QString::number(std::get<design_layout::SectionsFit>(fit).fontSize)));
+}
+
+QTEST_MAIN(WorksheetPresetsTest)
 #include "tst_worksheet_presets.moc"
