@@ -78,6 +78,7 @@ int SectionColumns(const numora::worksheet::Design& design, std::size_t section)
         return 4;
     case ProblemKind::Blank:
     case ProblemKind::Vertical:
+    case ProblemKind::Compare:
         return 3;
     }
     return 4;

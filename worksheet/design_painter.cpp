@@ -2,6 +2,8 @@
 #include "worksheet/design_painter.h"
 
 #include "app/window_font.h"
+#include "core/worksheet_comparison.h"
+#include "worksheet/vertical_painter.h"
 #include "worksheet/worksheet_layout.h"
 
 #include <QFontMetricsF>
@@ -18,42 +20,30 @@ using numora::worksheet::Operation;
 using numora::worksheet::Problem;
 using numora::worksheet::ProblemKind;
 
-// Heights in ems: a written line, the gap under a 竖式's rule, a row of the other kinds.
-constexpr qreal LineHeight = 1.5;
-constexpr qreal RuleGap = 0.4;
+// Heights in ems: a row of the kinds written on one line.
 constexpr qreal RowHeight = 2;
 constexpr qreal AnswerRowHeight = 1.8;
 // Room to write a short answer after "=".
 constexpr qreal AnswerRoom = 2.5;
-// Lines left free under a problem written across for its working (a division's steps).
-constexpr int WorkingLines = 4;
 
 QString PrintedProblem(const Problem& problem)
 {
-    // The blank is wide enough to write two or three digits in.
+    // The blank is wide enough to write two or three digits in; a comparison's ○ stands apart
+    // from its sides.
     return QString::fromStdString(numora::worksheet::ProblemText(problem))
-        .replace(QStringLiteral("（ ）"), QStringLiteral("（　　）"));
+        .replace(QStringLiteral("（ ）"), QStringLiteral("（　　）"))
+        .replace(QStringLiteral("○"), QStringLiteral(" ○ "));
 }
 
 QString PrintedAnswer(const Problem& problem)
 {
+    if (problem.kind == ProblemKind::Compare) {
+        const QString sign = QString::fromUtf8(numora::worksheet::ComparisonSymbol(
+            numora::worksheet::Compare(problem.answer, problem.rightAnswer)));
+        return QString::fromStdString(numora::worksheet::ProblemText(problem))
+            .replace(QStringLiteral("○"), QLatin1Char(' ') + sign + QLatin1Char(' '));
+    }
     return QString::fromStdString(numora::worksheet::AnswerText(problem));
-}
-
-int Digits(std::int64_t value)
-{
-    return static_cast<int>(QString::number(value).size());
-}
-
-// A 竖式 stacks its operands when they are added and subtracted, or when two are multiplied;
-// a division, or a chain with × or ÷, is written across with room below for the working.
-bool Stacked(const Problem& problem)
-{
-    if (problem.operations.size() == 1)
-        return problem.operations[0] != Operation::Divide;
-    return std::ranges::all_of(problem.operations, [](Operation operation) {
-        return operation == Operation::Add || operation == Operation::Subtract;
-    });
 }
 
 // Measures texts in ems of the nominal size; scaled to the page's size they keep their widths in
@@ -69,37 +59,18 @@ private:
     QFontMetricsF m_metrics { WindowFont(NominalFontSize) };
 };
 
-// The width of a stacked 竖式: the sign's place, then one place per digit of the longest number.
-qreal StackWidth(const Problem& problem, const Measure& measure)
+// A 竖式 that the answer page draws as on the sheet, its answer in place, rather than across.
+bool DrawnWithAnswer(const PageSection& section, const Problem& problem)
 {
-    int digits = Digits(problem.answer);
-    for (const std::int64_t operand : problem.operands)
-        digits = std::max(digits, Digits(operand));
-    return (digits + 1.5) * measure.digit();
+    return section.kind == ProblemKind::Vertical
+        && vertical_painter::FormOf(problem) == vertical_painter::Form::LongDivision;
 }
 
-// The lines under a stacked 竖式's rule: the answer, and a product's partial products.
-int LinesBelow(const Problem& problem)
+QSizeF VerticalCell(const PageSection& section, const Problem& problem, const Measure& measure)
 {
-    if (problem.operations.size() == 1 && problem.operations[0] == Operation::Multiply
-        && problem.operands[1] >= 10)
-        return Digits(problem.operands[1]) + 1;
-    return 1;
-}
-
-struct Cell
-{
-    qreal width = 0;
-    qreal height = 0;
-};
-
-Cell VerticalCell(const Problem& problem, const Measure& measure)
-{
-    if (!Stacked(problem))
-        return { measure.width(PrintedProblem(problem)) + AnswerRoom,
-            LineHeight * (1 + WorkingLines) };
-    const auto lines = static_cast<qreal>(problem.operands.size() + LinesBelow(problem));
-    return { StackWidth(problem, measure), LineHeight * lines + 2 * RuleGap };
+    return vertical_painter::CellSize(
+        problem, [&measure](const QString& text) { return measure.width(text); },
+        section.withAnswers);
 }
 
 SectionNeeds Needs(const PageSection& section, const Measure& measure)
@@ -110,14 +81,22 @@ SectionNeeds Needs(const PageSection& section, const Measure& measure)
     qreal answerWidth = AnswerRoom;
     std::vector<Problem> measured = section.problems;
     measured.insert(measured.end(), section.largest.begin(), section.largest.end());
+    if (section.withAnswers)
+        needs.rowHeight = AnswerRowHeight;
     for (const Problem& problem : measured) {
-        if (section.withAnswers) {
-            needs.rowHeight = AnswerRowHeight;
+        if (section.withAnswers && DrawnWithAnswer(section, problem)) {
+            const QSizeF cell = VerticalCell(section, problem, measure);
+            needs.cellWidth = std::max(needs.cellWidth, cell.width());
+            needs.rowHeight = std::max(needs.rowHeight, cell.height());
+        } else if (section.withAnswers) {
             needs.cellWidth = std::max(needs.cellWidth, measure.width(PrintedAnswer(problem)));
         } else if (section.kind == ProblemKind::Vertical) {
-            const Cell cell = VerticalCell(problem, measure);
-            needs.cellWidth = std::max(needs.cellWidth, cell.width);
-            needs.rowHeight = std::max(needs.rowHeight, cell.height);
+            const QSizeF cell = VerticalCell(section, problem, measure);
+            needs.cellWidth = std::max(needs.cellWidth, cell.width());
+            needs.rowHeight = std::max(needs.rowHeight, cell.height());
+        } else if (section.kind == ProblemKind::Compare) {
+            // Room in the ○ for the sign is the ○ itself.
+            problemWidth = std::max(problemWidth, measure.width(PrintedProblem(problem)));
         } else {
             const QString printed = PrintedProblem(problem);
             problemWidth = std::max(problemWidth, measure.width(printed));
@@ -128,7 +107,8 @@ SectionNeeds Needs(const PageSection& section, const Measure& measure)
     }
     if (section.kind == ProblemKind::Result && !section.withAnswers)
         needs.cellWidth = problemWidth + answerWidth;
-    else if (section.kind == ProblemKind::Blank && !section.withAnswers)
+    else if ((section.kind == ProblemKind::Blank || section.kind == ProblemKind::Compare)
+        && !section.withAnswers)
         needs.cellWidth = problemWidth;
     return needs;
 }
@@ -140,28 +120,6 @@ std::vector<SectionNeeds> AllNeeds(const std::vector<PageSection>& sections)
     for (const PageSection& section : sections)
         needs.push_back(Needs(section, measure));
     return needs;
-}
-
-void DrawStacked(QPainter& painter, const QRectF& cell, const Problem& problem, qreal stackWidth)
-{
-    const qreal line = LineHeight * painter.font().pixelSize();
-    const qreal left = cell.left() + CellInset;
-    const qreal right = left + stackWidth;
-    qreal top = cell.top();
-    for (std::size_t i = 0; i < problem.operands.size(); ++i) {
-        const QRectF place(left, top, stackWidth, line);
-        painter.drawText(
-            place, Qt::AlignRight | Qt::AlignVCenter, QString::number(problem.operands[i]));
-        if (i > 0)
-            painter.drawText(place, Qt::AlignLeft | Qt::AlignVCenter,
-                QString::fromUtf8(numora::worksheet::OperationSymbol(problem.operations[i - 1])));
-        top += line;
-    }
-    const qreal ruleTop = top + RuleGap * painter.font().pixelSize() / 2;
-    painter.save();
-    painter.setPen(QPen(Qt::black, worksheet_layout::RuleWidth));
-    painter.drawLine(QPointF(left, ruleTop), QPointF(right, ruleTop));
-    painter.restore();
 }
 
 } // namespace
@@ -192,29 +150,27 @@ void DrawSection(
     // The widest problem and 竖式 of the section, so that the "=" of a column stand in a line
     // and so do the units of its 竖式.
     qreal problemWidth = 0;
-    qreal stackWidth = 0;
+    vertical_painter::Places places;
     for (const Problem& problem : section.problems) {
         problemWidth = std::max(problemWidth, measure.width(PrintedProblem(problem)));
-        if (Stacked(problem))
-            stackWidth = std::max(stackWidth, StackWidth(problem, measure));
+        vertical_painter::Widen(places, problem);
     }
-    const qreal line = LineHeight * fontSize;
     for (std::size_t i = 0; i < section.problems.size() && i < place.cells.size(); ++i) {
         const Problem& problem = section.problems[i];
         const QRectF cell = place.cells[i];
         const QRectF inner = cell.adjusted(CellInset, 0, -CellInset, 0);
-        if (section.withAnswers || section.kind == ProblemKind::Blank)
+        if (section.withAnswers && DrawnWithAnswer(section, problem))
+            vertical_painter::Paint(painter, inner, problem, places, true);
+        else if (section.withAnswers || section.kind == ProblemKind::Blank
+            || section.kind == ProblemKind::Compare)
             painter.drawText(inner, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
                 section.withAnswers ? PrintedAnswer(problem) : PrintedProblem(problem));
         else if (section.kind == ProblemKind::Result)
             painter.drawText(
                 QRectF(inner.left(), inner.top(), problemWidth * fontSize * 1.02, inner.height()),
                 Qt::AlignRight | Qt::AlignVCenter | Qt::TextSingleLine, PrintedProblem(problem));
-        else if (Stacked(problem))
-            DrawStacked(painter, cell, problem, stackWidth * fontSize);
         else
-            painter.drawText(QRectF(inner.left(), inner.top(), inner.width(), line),
-                Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, PrintedProblem(problem));
+            vertical_painter::Paint(painter, inner, problem, places, false);
     }
 }
 
