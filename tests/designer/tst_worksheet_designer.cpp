@@ -39,6 +39,7 @@
 namespace {
 
 using numora::worksheet::ColumnRule;
+using numora::worksheet::CompareSides;
 using numora::worksheet::Design;
 using numora::worksheet::Operation;
 using numora::worksheet::ProblemKind;
@@ -329,6 +330,23 @@ private slots:
         QTest::newRow("避开简单题")
             << 1 << click("避开简单题")
             << DesignChange([](Design& d) { d.sections[1].avoidTrivial = true; });
+        // 一、口算 has + and -: a weight of 2 for + is a mix, written for both operations.
+        QTest::newRow("比例") << 0 << number("比例：加", 2) << DesignChange([](Design& d) {
+            d.sections[0].mix = { { Operation::Add, 2 }, { Operation::Subtract, 1 } };
+        });
+        QTest::newRow("比大小") << 0 << choice("题型", "比大小") << DesignChange([](Design& d) {
+            d.sections[0].kind = ProblemKind::Compare;
+        });
+        QTest::newRow("比大小的两边") << 0 << SectionAction([](SectionEditor* editor) {
+            QComboBox* kind = field<QComboBox>(editor, QStringLiteral("题型"));
+            kind->setCurrentIndex(kind->findText(QStringLiteral("比大小")));
+            QComboBox* sides = field<QComboBox>(editor, QStringLiteral("比大小的两边"));
+            QVERIFY(sides->isEnabled());
+            sides->setCurrentIndex(sides->findText(QStringLiteral("两边都是算式")));
+        }) << DesignChange([](Design& d) {
+            d.sections[0].kind = ProblemKind::Compare;
+            d.sections[0].sides = CompareSides::ProblemProblem;
+        });
         QTest::newRow("列出的题") << 1 << text("列出的题", "7+8=, 10÷13=")
                                   << DesignChange([](Design& d) {
                                          d.sections[1].listed = { "7+8=", "10÷13=" };
@@ -816,6 +834,14 @@ private slots:
         listed.heading = "四、错题";
         listed.listed = { "7+8=", "10÷13=" };
         design.sections.push_back(listed);
+        // A mix and a comparison's sides are kept too.
+        Section compare;
+        compare.kind = ProblemKind::Compare;
+        compare.sides = CompareSides::NumberNumber;
+        compare.operands = { { 10, 99 } };
+        compare.count = 6;
+        design.sections.push_back(compare);
+        design.sections[0].mix = { { Operation::Add, 3 }, { Operation::Subtract, 1 } };
         m_designer->setDesign(design);
         QVERIFY(m_designer->canPrint());
         m_designer->saveDesignFile();
@@ -826,7 +852,7 @@ private slots:
         m_designer->choosePreset(QStringLiteral("表内乘法"));
         m_designer->openDesignFile();
         QCOMPARE(m_designer->design(), design);
-        QCOMPARE(sectionEditors().size(), qsizetype(4));
+        QCOMPARE(sectionEditors().size(), qsizetype(5));
         const auto& answers = m_designer->preview().pages()[1].sections[3].problems;
         QCOMPARE(AnswerText(answers[1]), std::string("10÷13=0.769230769230769"));
     }
