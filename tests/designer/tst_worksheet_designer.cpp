@@ -813,6 +813,15 @@ private slots:
         listing.sections[2].listed.assign(101, "12+5=");
         QTest::newRow("lists more than a sheet holds")
             << listing << "^第 3 节（三、竖式）列出了 101 道题，一张最多只放得下 100 道。$";
+        // The numbers 1 to 3 give three pairs with the left one smaller, fewer than a third of 12.
+        Design comparing = MixedDesign();
+        comparing.sections = { comparing.sections[0] };
+        comparing.sections[0].kind = ProblemKind::Compare;
+        comparing.sections[0].sides = CompareSides::NumberNumber;
+        comparing.sections[0].operands = { { 1, 3 } };
+        QTest::newRow("too few comparisons of one outcome")
+            << comparing
+            << "^第 1 节（一、口算）的答案是“<”的比大小题只有 3 道不同的，少于按比例该出的 4 道。$";
     }
 
     void refusalWordedForTheTeacher()
