@@ -625,7 +625,8 @@ QByteArray WriteDesign(const Design& design, std::optional<PaperNumber> paperNum
                 mix.insert(NameOf(weight.operation, OperationNames), weight.weight);
             object.insert(QStringLiteral("mix"), mix);
         }
-        if (section.kind == ProblemKind::Compare)
+        // Written for a comparison, or where set, so that a design reads back as it was.
+        if (section.kind == ProblemKind::Compare || section.sides != CompareSides::ProblemNumber)
             object.insert(QStringLiteral("sides"), NameOf(section.sides, SidesNames));
         sections.append(object);
     }
