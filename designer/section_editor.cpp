@@ -171,6 +171,9 @@ SectionEditor::SectionEditor(QWidget* parent)
         { { QStringLiteral("算式和数，如 35+8○42"), CompareSides::ProblemNumber },
             { QStringLiteral("两边都是算式"), CompareSides::ProblemProblem },
             { QStringLiteral("两个数，如 35○53"), CompareSides::NumberNumber } });
+    // Its longest choice must not widen the section beyond the window's column.
+    m_sides->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    m_sides->setMinimumContentsLength(6);
 
     m_listed = Text(this, QStringLiteral("列出的题"));
     m_listed->setPlaceholderText(QStringLiteral("列出的题，如 12+5=, 10÷13=；有则只出这些"));
@@ -208,8 +211,8 @@ SectionEditor::SectionEditor(QWidget* parent)
     buttons->addWidget(m_remove);
     grid->addLayout(buttons, 4, 2, 1, 4);
     grid->addWidget(Caption(this, QStringLiteral("比例"), m_weights[0]), 5, 0);
-    grid->addLayout(weights, 5, 1);
-    grid->addWidget(m_sides, 5, 2, 1, 4);
+    grid->addLayout(weights, 5, 1, 1, 3);
+    grid->addWidget(m_sides, 5, 4, 1, 2);
     grid->addWidget(m_listed, 6, 0, 1, 6);
     grid->setColumnStretch(1, 2);
     grid->setColumnStretch(5, 1);
