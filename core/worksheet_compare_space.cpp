@@ -17,6 +17,8 @@ namespace {
 // Tries at a right side of the wanted value among all the problems before the problems of those
 // values are counted out.
 constexpr int RightSideTries = 64;
+// Tries at each equal comparison a sheet needs where the problems are too many to list.
+constexpr std::uint64_t UnlistedTries = 64;
 
 std::vector<Operation> Distinct(const std::vector<Operation>& operations)
 {
@@ -420,7 +422,14 @@ std::vector<Problem> CompareSpace::compose(std::size_t index, const std::string&
             // Left sides drawn without replacement, each uniform over those not yet drawn.
             std::vector<std::uint64_t> used;
             int drawn = 0;
-            while (drawn < groupShares[t] && used.size() < group.available) {
+            // Left sides of equal problems in a space too wide to list may lack a partner: their
+            // tries are bounded, as a wide chain's are.
+            const bool bounded = m_rules.sides == CompareSides::ProblemProblem
+                && outcome.comparison == Comparison::Equal && !group.listed;
+            const std::uint64_t tries = bounded
+                ? std::min(group.available, std::uint64_t(groupShares[t]) * UnlistedTries)
+                : group.available;
+            while (drawn < groupShares[t] && used.size() < tries) {
                 std::uint64_t number
                     = TakeUnused(used, random.below(group.available - used.size()));
                 if (group.listed)

@@ -134,7 +134,8 @@ INSTANTIATE_TEST_SUITE_P(
     });
 
 // An outcome the section cannot take is left out, and the others share the sheet: 5+5 is the
-// one problem, the largest value of the result range 0 to 10, so no number beside it is larger.
+// one problem, the largest value of the result range 0 to 10, so no number beside it is larger;
+// and problems of ten different values have no equal pair.
 TEST(CompareSections, LeaveOutAnOutcomeTheyCannotTake)
 {
     const Section fives
@@ -146,6 +147,15 @@ TEST(CompareSections, LeaveOutAnOutcomeTheyCannotTake)
         EXPECT_TRUE(unfair.empty()) << unfair.front();
         EXPECT_GE(sheet.sections[0][0].answer, sheet.sections[0][0].rightAnswer);
         EXPECT_GE(sheet.sections[0][1].answer, sheet.sections[0][1].rightAnswer);
+    }
+    // 0+0 to 0+9 are ten different values: no two problems are equal.
+    const Section apart
+        = Comparing(CompareSides::ProblemProblem, { Add }, { { 0, 0 }, { 0, 9 } }, { 0, 9 }, 6);
+    for (const ComposedSheet& sheet : ComposeWorksheets(Design { "t", 0, { apart } }, 50, 5)) {
+        for (const Problem& problem : sheet.sections[0])
+            EXPECT_TRUE(RuleViolations(apart, problem).empty()) << AnswerText(problem);
+        const auto unfair = OutcomeShareViolations(sheet.sections[0], 2);
+        EXPECT_TRUE(unfair.empty()) << unfair.front();
     }
 }
 
