@@ -367,7 +367,10 @@ void SectionEditor::enableRules()
     // A weight for each chosen operation; the sides for a comparison only.
     for (std::size_t i = 0; i < OperationBoxes.size(); ++i)
         m_weights[i]->setEnabled(drawn && m_operations[i]->isChecked());
-    m_sides->setEnabled(drawn && Chosen<ProblemKind>(m_kind) == ProblemKind::Compare);
+    const bool comparing = Chosen<ProblemKind>(m_kind) == ProblemKind::Compare;
+    m_sides->setEnabled(drawn && comparing);
+    // A side of a comparison is one value: its divisions are exact whatever the remainder says.
+    m_remainder->setEnabled(drawn && !comparing);
 }
 
 void SectionEditor::notifyChange()

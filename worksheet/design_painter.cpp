@@ -155,12 +155,19 @@ void DrawSection(
         problemWidth = std::max(problemWidth, measure.width(PrintedProblem(problem)));
         vertical_painter::Widen(places, problem);
     }
+    // Beside a division in the 厂 form, an answer written across stands on its dividend's line.
+    const bool besideDivisions = section.withAnswers
+        && std::ranges::any_of(section.problems,
+            [&](const Problem& problem) { return DrawnWithAnswer(section, problem); });
     for (std::size_t i = 0; i < section.problems.size() && i < place.cells.size(); ++i) {
         const Problem& problem = section.problems[i];
         const QRectF cell = place.cells[i];
         const QRectF inner = cell.adjusted(CellInset, 0, -CellInset, 0);
         if (section.withAnswers && DrawnWithAnswer(section, problem))
             vertical_painter::Paint(painter, inner, problem, places, true);
+        else if (besideDivisions)
+            painter.drawText(vertical_painter::DividendLine(inner, fontSize),
+                Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, PrintedAnswer(problem));
         else if (section.withAnswers || section.kind == ProblemKind::Blank
             || section.kind == ProblemKind::Compare)
             painter.drawText(inner, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,

@@ -200,6 +200,11 @@ QSizeF CellSize(
     return { width(Across(problem)) + AnswerRoom, LineHeight * (1 + WorkingLines) };
 }
 
+QRectF DividendLine(const QRectF& cell, qreal em)
+{
+    return { cell.left(), cell.top() + LineHeight * em, cell.width(), LineHeight * em };
+}
+
 void Paint(QPainter& painter, const QRectF& cell, const Problem& problem, const Places& places,
     bool withAnswer)
 {

@@ -51,4 +51,8 @@ QSizeF CellSize(const numora::worksheet::Problem& problem,
 void Paint(QPainter& painter, const QRectF& cell, const numora::worksheet::Problem& problem,
     const Places& places, bool withAnswer);
 
+/// The line of a division's divisor and dividend in `cell`, at type size `em`: an answer page
+/// writes the answers of the section's other 竖式 on it, so that a row reads as one line.
+QRectF DividendLine(const QRectF& cell, qreal em);
+
 } // namespace vertical_painter
