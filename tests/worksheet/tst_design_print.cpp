@@ -163,6 +163,9 @@ private slots:
         QVERIFY(sheet["7"].right() < sheet["96"].left());
         // The product of 12×34 has its partial products' lines and second rule, not its answer.
         QVERIFY(!sheet.contains("408"));
+        // Under 96 there is room for two lines, product and difference, per digit of 13.
+        QVERIFY(sheet.contains("120"));
+        QVERIFY(sheet["120"].top() - sheet["96"].bottom() >= 4 * sheet["96"].height());
         const auto answers = boxes(2);
         QVERIFY(answers.contains("13……5") && answers.contains("96"));
         QVERIFY(answers["13……5"].bottom() <= answers["96"].top() + 1);
