@@ -9,8 +9,9 @@
 
 namespace numora::worksheet {
 
-/// How a problem is set: "12+5=", a blank to fill ("3+（ ）=7"), or written in columns (竖式).
-enum class ProblemKind { Result, Blank, Vertical };
+/// How a problem is set: "12+5=", a blank to fill ("3+（ ）=7"), written in columns (竖式), or
+/// two sides to compare with >, < or = (比大小, "35+8○42").
+enum class ProblemKind { Result, Blank, Vertical, Compare };
 
 /// The four operations, written + - × ÷.
 enum class Operation { Add, Subtract, Multiply, Divide };
@@ -24,6 +25,10 @@ enum class RemainderRule { None, Some, Any };
 
 /// A field of a sheet's header, printed with a line to write on.
 enum class HeaderField { Name, Class, Date, TimeTaken, Score, StudentNumber, ParentSignature };
+
+/// What stands on each side of a comparison's ○: a problem of the section and a number
+/// ("35+8○42"), two problems ("35+8○50-7"), or two numbers ("35○53").
+enum class CompareSides { ProblemNumber, ProblemProblem, NumberNumber };
 
 /// How many of a section's problems take `operation`, relative to the other operations' weights.
 struct OperationWeight
@@ -83,6 +88,8 @@ struct Section
     /// When there are any, the section holds exactly these, in this order, on every sheet, and
     /// its other fields but the heading are not used.
     std::vector<std::string> listed {};
+    /// Compare kind: what stands on each side of the ○.
+    CompareSides sides = CompareSides::ProblemNumber;
 
     friend bool operator==(const Section&, const Section&) = default;
 };

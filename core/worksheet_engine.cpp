@@ -3,6 +3,7 @@
 
 #include "core/error.h"
 #include "core/worksheet_chain_space.h"
+#include "core/worksheet_compare_space.h"
 #include "core/worksheet_limits.h"
 #include "core/worksheet_pair_space.h"
 #include "core/worksheet_random.h"
@@ -95,6 +96,9 @@ void CheckSection(const Section& section, const std::string& where)
         throw Error(where + ": count must be from " + std::to_string(limits::SmallestCount) + " to "
             + std::to_string(LargestCount));
     CheckMix(section, where);
+    if (section.kind == ProblemKind::Compare && section.sides != CompareSides::NumberNumber
+        && section.terms != 2)
+        throw Error(where + ": the problems compared have 2 terms");
 }
 
 std::uint64_t WeightOf(const Section& section, Operation operation)
@@ -456,6 +460,8 @@ void CheckShares(const Design& design, std::size_t i, const std::vector<std::str
 std::uint64_t CountDifferentProblems(const Section& section)
 {
     CheckSection(section, "Section");
+    if (section.kind == ProblemKind::Compare)
+        return CompareSpace(section).size();
     return SectionSpace(section).size();
 }
 
@@ -471,6 +477,8 @@ std::vector<ComposedSheet> ComposeWorksheets(const Design& design, int sheets, s
     // A listed section has its problems and no space to draw from; a drawn one the reverse.
     std::vector<std::optional<SectionSpace>> spaces;
     std::vector<std::vector<Problem>> listed;
+    // A comparison section has a space of its own, and no SectionSpace either.
+    std::vector<std::shared_ptr<const CompareSpace>> compares(design.sections.size());
     for (std::size_t i = 0; i < design.sections.size(); ++i) {
         const Section& section = design.sections[i];
         names.push_back(SectionName(i, section.heading));
@@ -481,10 +489,17 @@ std::vector<ComposedSheet> ComposeWorksheets(const Design& design, int sheets, s
         }
         listed.emplace_back();
         CheckSection(section, names.back());
+        if (section.kind == ProblemKind::Compare) {
+            compares[i] = std::make_shared<const CompareSpace>(section);
+            spaces.emplace_back();
+            continue;
+        }
         spaces.emplace_back(section);
     }
     for (std::size_t i = 0; i < design.sections.size(); ++i) {
         const Section& section = design.sections[i];
+        if (compares[i])
+            compares[i]->check(i, names[i]);
         if (!spaces[i] || !spaces[i]->isExact())
             continue; // listed, or a chain section too wide to count: its bounded draws will tell
         const std::uint64_t allowed = spaces[i]->size();
@@ -520,6 +535,10 @@ std::vector<ComposedSheet> ComposeWorksheets(const Design& design, int sheets, s
     for (ComposedSheet& sheet : composed) {
         std::set<std::vector<std::int64_t>> onSheet;
         for (std::size_t i = 0; i < design.sections.size(); ++i) {
+            if (compares[i]) {
+                sheet.sections.push_back(compares[i]->compose(i, names[i], onSheet, random));
+                continue;
+            }
             if (!spaces[i]) {
                 // Drawn problems keep clear of the listed ones.
                 for (const Problem& problem : listed[i])

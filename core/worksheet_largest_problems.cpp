@@ -103,10 +103,61 @@ std::vector<Operation> Distinct(const std::vector<Operation>& operations)
     return distinct;
 }
 
+// A comparison's sides at their widest: the largest problems of the section (every division
+// exact), a number beside a problem as large as the result range allows, two numbers at the top
+// of their operand ranges.
+std::vector<Problem> LargestComparisons(const Section& section)
+{
+    std::vector<Problem> comparisons;
+    const auto compared = [&](const Problem& left, const Problem& right) {
+        Problem comparison;
+        comparison.kind = ProblemKind::Compare;
+        comparison.operands = left.operands;
+        comparison.operations = left.operations;
+        comparison.answer = left.answer;
+        comparison.rightOperands = right.operands;
+        comparison.rightOperations = right.operations;
+        comparison.rightAnswer = right.answer;
+        comparisons.push_back(std::move(comparison));
+    };
+    const auto number = [](std::int64_t value) {
+        Problem side;
+        side.operands = { value };
+        side.answer = value;
+        return side;
+    };
+    if (section.operands.empty() || section.step <= 0)
+        return comparisons;
+    if (section.sides == CompareSides::NumberNumber) {
+        const std::optional<Span> left = Multiples(section.operands.front(), section.step);
+        const std::optional<Span> right = Multiples(section.operands.back(), section.step);
+        if (left && right)
+            compared(number(left->max), number(right->max));
+        return comparisons;
+    }
+    Section sides = section;
+    sides.kind = ProblemKind::Result;
+    sides.remainder = RemainderRule::None;
+    if (sides.terms != 2)
+        return comparisons;
+    const std::vector<Problem> problems = LargestProblems(sides);
+    for (const Problem& left : problems) {
+        if (section.sides == CompareSides::ProblemNumber) {
+            compared(left, number(section.result.max));
+            continue;
+        }
+        for (const Problem& right : problems)
+            compared(left, right);
+    }
+    return comparisons;
+}
+
 } // namespace
 
 std::vector<Problem> LargestProblems(const Section& section)
 {
+    if (section.kind == ProblemKind::Compare && section.listed.empty())
+        return LargestComparisons(section);
     std::vector<Problem> problems;
     const bool readable = (section.terms == 2 || section.terms == 3) && section.step > 0
         && (section.operands.size() == 1 || section.operands.size() == std::size_t(section.terms));

@@ -3,6 +3,7 @@
 
 #include "core/error.h"
 #include "core/evaluate_problem.h"
+#include "core/worksheet_comparison.h"
 
 #include <regex>
 #include <utility>
@@ -13,6 +14,7 @@ namespace {
 
 constexpr const char* OpenBlank = "（ ）";
 constexpr const char* RemainderMark = "……";
+constexpr const char* CompareMark = "○";
 
 // The operands and signs, the blank left open or, with `filled`, written in brackets.
 std::string LeftSide(const Problem& problem, bool filled)
@@ -40,6 +42,28 @@ std::string RightSide(const Problem& problem)
     return text;
 }
 
+// One side of a comparison as written: "35+8", "42".
+std::string SideText(
+    const std::vector<std::int64_t>& operands, const std::vector<Operation>& operations)
+{
+    std::string text;
+    for (std::size_t i = 0; i < operands.size(); ++i) {
+        if (i > 0 && i - 1 < operations.size())
+            text += OperationSymbol(operations[i - 1]);
+        text += std::to_string(operands[i]);
+    }
+    return text;
+}
+
+// "35+8○42", or with `filled` its sign in the ○'s place: "35+8>42".
+std::string ComparisonText(const Problem& problem, bool filled)
+{
+    const std::string between
+        = filled ? ComparisonSymbol(Compare(problem.answer, problem.rightAnswer)) : CompareMark;
+    return SideText(problem.operands, problem.operations) + between
+        + SideText(problem.rightOperands, problem.rightOperations);
+}
+
 } // namespace
 
 const char* OperationSymbol(Operation operation)
@@ -59,6 +83,8 @@ const char* OperationSymbol(Operation operation)
 
 std::string ProblemText(const Problem& problem)
 {
+    if (problem.kind == ProblemKind::Compare)
+        return ComparisonText(problem, false);
     if (problem.kind == ProblemKind::Blank)
         return LeftSide(problem, false) + RightSide(problem);
     return LeftSide(problem, false);
@@ -66,6 +92,8 @@ std::string ProblemText(const Problem& problem)
 
 std::string AnswerText(const Problem& problem)
 {
+    if (problem.kind == ProblemKind::Compare)
+        return ComparisonText(problem, true);
     if (!problem.writtenAnswer.empty())
         return LeftSide(problem, true) + problem.writtenAnswer;
     return LeftSide(problem, true) + RightSide(problem);

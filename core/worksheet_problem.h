@@ -27,6 +27,11 @@ struct Problem
     /// A listed problem's answer when it is not a whole number, written as the window's sheet
     /// grades it (a quotient such as 0.769230769230769); empty otherwise.
     std::string writtenAnswer {};
+    /// Compare kind: operands and operations above are the left side (a number is one operand
+    /// and no operation) and answer its value; these are the right side, written the same way.
+    std::vector<std::int64_t> rightOperands {};
+    std::vector<Operation> rightOperations {};
+    std::int64_t rightAnswer = 0;
 
     friend bool operator==(const Problem&, const Problem&) = default;
 };
@@ -35,11 +40,11 @@ struct Problem
 const char* OperationSymbol(Operation operation);
 
 /// The problem as printed on the sheet: "12+5=", "3+（ ）=7", "（ ）+4=7", "29÷4=", and a vertical
-/// problem written across, "3×4÷2=".
+/// problem written across, "3×4÷2=", a comparison "35+8○42".
 std::string ProblemText(const Problem& problem);
 
 /// The problem as on the answer page: "12+5=17", "3+（4）=7", "29÷4=7……1",
-/// "10÷13=0.769230769230769".
+/// "10÷13=0.769230769230769", a comparison with its sign, "35+8>42".
 std::string AnswerText(const Problem& problem);
 
 /// A problem of two whole numbers as the window's sheet writes it: "12+5=", "-3--5=", "7*8=",

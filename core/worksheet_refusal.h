@@ -60,6 +60,9 @@ public:
         /// The operation (two terms) or combination of two (a chain, as written) whose share
         /// could not be met; empty when the refusal is about the whole section.
         std::vector<Operation> operations;
+        /// A comparison's outcome whose share could not be met, "<", "=" or ">"; empty
+        /// otherwise.
+        std::string comparison;
     };
 
     SectionRefusal(const std::string& message, Facts facts)

@@ -25,6 +25,7 @@
 namespace {
 
 using numora::worksheet::ColumnRule;
+using numora::worksheet::CompareSides;
 using numora::worksheet::Operation;
 using numora::worksheet::ProblemKind;
 using numora::worksheet::RemainderRule;
@@ -39,13 +40,14 @@ struct OperationBox
     Operation operation;
     const char* sign;
     const char* name;
+    const char* weightName;
 };
 
 constexpr std::array<OperationBox, 4> OperationBoxes { {
-    { Operation::Add, "+", "运算：加" },
-    { Operation::Subtract, "-", "运算：减" },
-    { Operation::Multiply, "×", "运算：乘" },
-    { Operation::Divide, "÷", "运算：除" },
+    { Operation::Add, "+", "运算：加", "比例：加" },
+    { Operation::Subtract, "-", "运算：减", "比例：减" },
+    { Operation::Multiply, "×", "运算：乘", "比例：乘" },
+    { Operation::Divide, "÷", "运算：除", "比例：除" },
 } };
 
 // A combo box's choices carry their values; the order shown is the teacher's, not the enum's.
@@ -118,7 +120,8 @@ SectionEditor::SectionEditor(QWidget* parent)
     m_kind = Choices<ProblemKind>(this, QStringLiteral("题型"),
         { { QStringLiteral("口算"), ProblemKind::Result },
             { QStringLiteral("填空"), ProblemKind::Blank },
-            { QStringLiteral("竖式"), ProblemKind::Vertical } });
+            { QStringLiteral("竖式"), ProblemKind::Vertical },
+            { QStringLiteral("比大小"), ProblemKind::Compare } });
     m_count = Number(this, QStringLiteral("题数"), limits::SmallestCount, limits::LargestCount);
     m_moveUp = Button(this, QStringLiteral("上移"), QStringLiteral("上移这一节"));
     m_moveDown = Button(this, QStringLiteral("下移"), QStringLiteral("下移这一节"));
@@ -153,6 +156,24 @@ SectionEditor::SectionEditor(QWidget* parent)
     m_avoidTrivial = new QCheckBox(QStringLiteral("避开 +0、×1 等"), this);
     m_avoidTrivial->setAccessibleName(QStringLiteral("避开简单题"));
     m_avoidTrivial->setToolTip(QStringLiteral("不出 +0、-0、×0、×1、÷1 和 a-a"));
+
+    // How many of the problems each operation takes, relative to the others: all 1 is equal
+    // shares, and writes no mix.
+    auto* weights = new QHBoxLayout;
+    weights->setSpacing(2);
+    for (std::size_t i = 0; i < OperationBoxes.size(); ++i) {
+        m_weights[i] = Number(
+            this, QString::fromUtf8(OperationBoxes[i].weightName), 1, limits::LargestWeight);
+        m_weights[i]->setPrefix(QString::fromUtf8(OperationBoxes[i].sign) + QLatin1Char(' '));
+        weights->addWidget(m_weights[i]);
+    }
+    m_sides = Choices<CompareSides>(this, QStringLiteral("比大小的两边"),
+        { { QStringLiteral("算式和数，如 35+8○42"), CompareSides::ProblemNumber },
+            { QStringLiteral("两边都是算式"), CompareSides::ProblemProblem },
+            { QStringLiteral("两个数，如 35○53"), CompareSides::NumberNumber } });
+    // Its longest choice must not widen the section beyond the window's column.
+    m_sides->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    m_sides->setMinimumContentsLength(6);
 
     m_listed = Text(this, QStringLiteral("列出的题"));
     m_listed->setPlaceholderText(QStringLiteral("列出的题，如 12+5=, 10÷13=；有则只出这些"));
@@ -189,18 +210,26 @@ SectionEditor::SectionEditor(QWidget* parent)
     buttons->addWidget(m_moveDown);
     buttons->addWidget(m_remove);
     grid->addLayout(buttons, 4, 2, 1, 4);
-    grid->addWidget(m_listed, 5, 0, 1, 6);
+    grid->addWidget(Caption(this, QStringLiteral("比例"), m_weights[0]), 5, 0);
+    grid->addLayout(weights, 5, 1, 1, 3);
+    grid->addWidget(m_sides, 5, 4, 1, 2);
+    grid->addWidget(m_listed, 6, 0, 1, 6);
     grid->setColumnStretch(1, 2);
     grid->setColumnStretch(5, 1);
 
     for (QLineEdit* box : { m_heading, m_operands, m_result, m_listed })
         connect(box, &QLineEdit::textEdited, this, &SectionEditor::notifyChange);
-    for (QComboBox* box : { m_kind, m_terms, m_carry, m_borrow, m_remainder })
+    for (QComboBox* box : { m_kind, m_terms, m_carry, m_borrow, m_remainder, m_sides })
         connect(box, &QComboBox::currentIndexChanged, this, &SectionEditor::notifyChange);
     for (QSpinBox* box : { m_count, m_step })
         connect(box, &QSpinBox::valueChanged, this, &SectionEditor::notifyChange);
-    for (QCheckBox* box : m_operations)
+    for (QSpinBox* box : m_weights)
+        connect(box, &QSpinBox::valueChanged, this, &SectionEditor::notifyChange);
+    for (QCheckBox* box : m_operations) {
         connect(box, &QCheckBox::toggled, this, &SectionEditor::notifyChange);
+        connect(box, &QCheckBox::toggled, this, &SectionEditor::enableRules);
+    }
+    connect(m_kind, &QComboBox::currentIndexChanged, this, &SectionEditor::enableRules);
     connect(m_avoidTrivial, &QCheckBox::toggled, this, &SectionEditor::notifyChange);
     connect(m_listed, &QLineEdit::textChanged, this, &SectionEditor::enableRules);
     connect(m_moveUp, &QPushButton::clicked, this, &SectionEditor::moveUpRequested);
@@ -234,10 +263,17 @@ void SectionEditor::setSection(const numora::worksheet::Section& section)
     Choose(m_borrow, section.borrow);
     Choose(m_remainder, section.remainder);
     m_avoidTrivial->setChecked(section.avoidTrivial);
+    for (std::size_t i = 0; i < OperationBoxes.size(); ++i) {
+        const auto weighed = std::ranges::find(section.mix, OperationBoxes[i].operation,
+            &numora::worksheet::OperationWeight::operation);
+        m_weights[i]->setValue(weighed == section.mix.end() ? 1 : weighed->weight);
+    }
+    Choose(m_sides, section.sides);
     QStringList listed;
     for (const std::string& problem : section.listed)
         listed.append(QString::fromStdString(problem));
     m_listed->setText(listed.join(QStringLiteral(", ")));
+    enableRules();
     m_filling = false;
 }
 
@@ -271,6 +307,15 @@ numora::worksheet::Section SectionEditor::section() const
     section.borrow = Chosen<ColumnRule>(m_borrow);
     section.remainder = Chosen<RemainderRule>(m_remainder);
     section.avoidTrivial = m_avoidTrivial->isChecked();
+    // Weights only where they differ from equal shares, so that a design without a mix keeps
+    // none.
+    for (std::size_t i = 0; i < OperationBoxes.size(); ++i) {
+        if (m_operations[i]->isChecked())
+            section.mix.push_back({ OperationBoxes[i].operation, m_weights[i]->value() });
+    }
+    if (std::ranges::all_of(section.mix, [](const auto& weight) { return weight.weight == 1; }))
+        section.mix.clear();
+    section.sides = Chosen<CompareSides>(m_sides);
     static const QRegularExpression separators(QStringLiteral("[,，;；、\\s]+"));
     for (const QString& problem : m_listed->text().split(separators, Qt::SkipEmptyParts))
         section.listed.push_back(problem.toStdString());
@@ -283,7 +328,10 @@ QList<QWidget*> SectionEditor::focusOrder() const
     for (QCheckBox* box : m_operations)
         order.append(box);
     order << m_terms << m_count << m_operands << m_step << m_result << m_carry << m_borrow
-          << m_remainder << m_avoidTrivial << m_moveUp << m_moveDown << m_remove << m_listed;
+          << m_remainder << m_avoidTrivial << m_moveUp << m_moveDown << m_remove;
+    for (QSpinBox* box : m_weights)
+        order.append(box);
+    order << m_sides << m_listed;
     return order;
 }
 
@@ -316,6 +364,13 @@ void SectionEditor::enableRules()
         rule->setEnabled(drawn);
     for (QCheckBox* box : m_operations)
         box->setEnabled(drawn);
+    // A weight for each chosen operation; the sides for a comparison only.
+    for (std::size_t i = 0; i < OperationBoxes.size(); ++i)
+        m_weights[i]->setEnabled(drawn && m_operations[i]->isChecked());
+    const bool comparing = Chosen<ProblemKind>(m_kind) == ProblemKind::Compare;
+    m_sides->setEnabled(drawn && comparing);
+    // A side of a comparison is one value: its divisions are exact whatever the remainder says.
+    m_remainder->setEnabled(drawn && !comparing);
 }
 
 void SectionEditor::notifyChange()

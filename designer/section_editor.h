@@ -67,6 +67,8 @@ private:
     QComboBox* m_borrow = nullptr;
     QComboBox* m_remainder = nullptr;
     QCheckBox* m_avoidTrivial = nullptr;
+    std::array<QSpinBox*, 4> m_weights {}; // in the order of Operation
+    QComboBox* m_sides = nullptr;
     QLineEdit* m_listed = nullptr;
     QPushButton* m_moveUp = nullptr;
     QPushButton* m_moveDown = nullptr;

@@ -31,10 +31,16 @@ template <typename Value> struct Name
     const char* text;
 };
 
-constexpr std::array<Name<ProblemKind>, 3> KindNames { {
+constexpr std::array<Name<ProblemKind>, 4> KindNames { {
     { ProblemKind::Result, "result" },
     { ProblemKind::Blank, "blank" },
     { ProblemKind::Vertical, "vertical" },
+    { ProblemKind::Compare, "compare" },
+} };
+constexpr std::array<Name<CompareSides>, 3> SidesNames { {
+    { CompareSides::ProblemNumber, "problem-number" },
+    { CompareSides::ProblemProblem, "problem-problem" },
+    { CompareSides::NumberNumber, "number-number" },
 } };
 // The first name of each operation is the one written back.
 constexpr std::array<Name<Operation>, 6> OperationNames { {
@@ -61,7 +67,7 @@ constexpr std::array<Name<bool>, 2> TrivialNames { {
 } };
 
 // Each field of the format with its label in the designer, which a Chinese message names.
-constexpr std::array<std::pair<const char*, const char*>, 19> FieldLabels { {
+constexpr auto FieldLabels = std::to_array<std::pair<const char*, const char*>>({
     { "title", "标题" },
     { "columns", "列数" },
     { "seed", "卷号" },
@@ -81,13 +87,14 @@ constexpr std::array<std::pair<const char*, const char*>, 19> FieldLabels { {
     { "problems", "列出的题" },
     { "mix", "各运算的比例" },
     { "fields", "表头" },
-} };
+    { "sides", "比大小的两边" },
+});
 
 constexpr std::initializer_list<const char*> DesignFields { "title", "columns", "seed", "sections",
     "fields" };
 constexpr std::initializer_list<const char*> SectionFields { "kind", "operations", "terms",
     "operands", "step", "result", "carry", "borrow", "remainder", "trivial", "count", "heading",
-    "problems", "mix" };
+    "problems", "mix", "sides" };
 
 // A message in both languages; the reader words it in the one asked for.
 struct Words
@@ -386,6 +393,8 @@ Section ReadSection(
     }
     if (fields.has("mix"))
         section.mix = ReadMix(fields, section.operations);
+    if (fields.has("sides"))
+        section.sides = fields.named("sides", SidesNames);
     return section;
 }
 
@@ -649,6 +658,9 @@ QByteArray WriteDesign(const Design& design, std::optional<PaperNumber> paperNum
                 mix.insert(NameOf(weight.operation, OperationNames), weight.weight);
             object.insert(QStringLiteral("mix"), mix);
         }
+        // Written for a comparison, or where set, so that a design reads back as it was.
+        if (section.kind == ProblemKind::Compare || section.sides != CompareSides::ProblemNumber)
+            object.insert(QStringLiteral("sides"), NameOf(section.sides, SidesNames));
         sections.append(object);
     }
     root.insert(QStringLiteral("sections"), sections);

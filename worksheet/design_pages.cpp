@@ -49,8 +49,12 @@ std::vector<PageSection> Sections(const numora::worksheet::Design& design,
     std::vector<PageSection> sections;
     for (std::size_t i = 0; i < design.sections.size() && i < sheet.sections.size(); ++i) {
         const auto& section = design.sections[i];
+        // Listed problems are never comparisons: they are printed as 口算 whatever the kind.
+        const ProblemKind kind = section.kind == ProblemKind::Compare && !section.listed.empty()
+            ? ProblemKind::Result
+            : section.kind;
         sections.push_back({ QString::fromStdString(section.heading), SectionColumns(design, i),
-            section.kind, sheet.sections[i], largest[i], withAnswers });
+            kind, sheet.sections[i], largest[i], withAnswers });
     }
     return sections;
 }
@@ -79,6 +83,7 @@ int SectionColumns(const numora::worksheet::Design& design, std::size_t section)
         return 4;
     case ProblemKind::Blank:
     case ProblemKind::Vertical:
+    case ProblemKind::Compare:
         return 3;
     }
     return 4;

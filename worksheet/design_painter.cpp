@@ -2,6 +2,8 @@
 #include "worksheet/design_painter.h"
 
 #include "app/window_font.h"
+#include "core/worksheet_comparison.h"
+#include "worksheet/vertical_painter.h"
 #include "worksheet/worksheet_layout.h"
 
 #include <QFontMetricsF>
@@ -19,9 +21,7 @@ using numora::worksheet::Operation;
 using numora::worksheet::Problem;
 using numora::worksheet::ProblemKind;
 
-// Heights in ems: a written line, the gap under a 竖式's rule, a row of the other kinds.
-constexpr qreal LineHeight = 1.5;
-constexpr qreal RuleGap = 0.4;
+// Heights in ems: a row of the kinds written on one line.
 constexpr qreal RowHeight = 2;
 constexpr qreal AnswerRowHeight = 1.8;
 // Room to write a short answer after "=".
@@ -29,35 +29,25 @@ constexpr qreal AnswerRoom = 2.5;
 // The answer's line after "=": a little apart from it, and just below the digits' baseline.
 constexpr qreal AnswerLineGap = 0.15;
 constexpr qreal AnswerLineDrop = 0.55;
-// Lines left free under a problem written across for its working (a division's steps).
-constexpr int WorkingLines = 4;
 
 QString PrintedProblem(const Problem& problem)
 {
-    // The blank is wide enough to write two or three digits in.
+    // The blank is wide enough to write two or three digits in; a comparison's ○ stands apart
+    // from its sides.
     return QString::fromStdString(numora::worksheet::ProblemText(problem))
-        .replace(QStringLiteral("（ ）"), QStringLiteral("（　　）"));
+        .replace(QStringLiteral("（ ）"), QStringLiteral("（　　）"))
+        .replace(QStringLiteral("○"), QStringLiteral(" ○ "));
 }
 
 QString PrintedAnswer(const Problem& problem)
 {
+    if (problem.kind == ProblemKind::Compare) {
+        const QString sign = QString::fromUtf8(numora::worksheet::ComparisonSymbol(
+            numora::worksheet::Compare(problem.answer, problem.rightAnswer)));
+        return QString::fromStdString(numora::worksheet::ProblemText(problem))
+            .replace(QStringLiteral("○"), QLatin1Char(' ') + sign + QLatin1Char(' '));
+    }
     return QString::fromStdString(numora::worksheet::AnswerText(problem));
-}
-
-int Digits(std::int64_t value)
-{
-    return static_cast<int>(QString::number(value).size());
-}
-
-// A 竖式 stacks its operands when they are added and subtracted, or when two are multiplied;
-// a division, or a chain with × or ÷, is written across with room below for the working.
-bool Stacked(const Problem& problem)
-{
-    if (problem.operations.size() == 1)
-        return problem.operations[0] != Operation::Divide;
-    return std::ranges::all_of(problem.operations, [](Operation operation) {
-        return operation == Operation::Add || operation == Operation::Subtract;
-    });
 }
 
 // Measures texts in ems of the nominal size; scaled to the page's size they keep their widths in
@@ -73,22 +63,18 @@ private:
     QFontMetricsF m_metrics { WindowFont(NominalFontSize) };
 };
 
-// The width of a stacked 竖式: the sign's place, then one place per digit of the longest number.
-qreal StackWidth(const Problem& problem, const Measure& measure)
+// A 竖式 that the answer page draws as on the sheet, its answer in place, rather than across.
+bool DrawnWithAnswer(const PageSection& section, const Problem& problem)
 {
-    int digits = Digits(problem.answer);
-    for (const std::int64_t operand : problem.operands)
-        digits = std::max(digits, Digits(operand));
-    return (digits + 1.5) * measure.digit();
+    return section.kind == ProblemKind::Vertical
+        && vertical_painter::FormOf(problem) == vertical_painter::Form::LongDivision;
 }
 
-// The lines under a stacked 竖式's rule: the answer, and a product's partial products.
-int LinesBelow(const Problem& problem)
+QSizeF VerticalCell(const PageSection& section, const Problem& problem, const Measure& measure)
 {
-    if (problem.operations.size() == 1 && problem.operations[0] == Operation::Multiply
-        && problem.operands[1] >= 10)
-        return Digits(problem.operands[1]) + 1;
-    return 1;
+    return vertical_painter::CellSize(
+        problem, [&measure](const QString& text) { return measure.width(text); },
+        section.withAnswers);
 }
 
 // The room after a 口算 problem's "=": its answer, a remainder included, and a digit to spare.
@@ -96,21 +82,6 @@ qreal AnswerWidth(const Problem& problem, const Measure& measure)
 {
     const QString answer = PrintedAnswer(problem).mid(PrintedProblem(problem).size());
     return std::max(AnswerRoom, measure.width(answer) + measure.digit());
-}
-
-struct Cell
-{
-    qreal width = 0;
-    qreal height = 0;
-};
-
-Cell VerticalCell(const Problem& problem, const Measure& measure)
-{
-    if (!Stacked(problem))
-        return { measure.width(PrintedProblem(problem)) + AnswerRoom,
-            LineHeight * (1 + WorkingLines) };
-    const auto lines = static_cast<qreal>(problem.operands.size() + LinesBelow(problem));
-    return { StackWidth(problem, measure), LineHeight * lines + 2 * RuleGap };
 }
 
 SectionNeeds Needs(const PageSection& section, const Measure& measure)
@@ -121,14 +92,22 @@ SectionNeeds Needs(const PageSection& section, const Measure& measure)
     qreal answerWidth = AnswerRoom;
     std::vector<Problem> measured = section.problems;
     measured.insert(measured.end(), section.largest.begin(), section.largest.end());
+    if (section.withAnswers)
+        needs.rowHeight = AnswerRowHeight;
     for (const Problem& problem : measured) {
-        if (section.withAnswers && section.kind != ProblemKind::Result) {
-            needs.rowHeight = AnswerRowHeight;
+        if (section.withAnswers && DrawnWithAnswer(section, problem)) {
+            const QSizeF cell = VerticalCell(section, problem, measure);
+            needs.cellWidth = std::max(needs.cellWidth, cell.width());
+            needs.rowHeight = std::max(needs.rowHeight, cell.height());
+        } else if (section.withAnswers && section.kind != ProblemKind::Result) {
             needs.cellWidth = std::max(needs.cellWidth, measure.width(PrintedAnswer(problem)));
         } else if (section.kind == ProblemKind::Vertical) {
-            const Cell cell = VerticalCell(problem, measure);
-            needs.cellWidth = std::max(needs.cellWidth, cell.width);
-            needs.rowHeight = std::max(needs.rowHeight, cell.height);
+            const QSizeF cell = VerticalCell(section, problem, measure);
+            needs.cellWidth = std::max(needs.cellWidth, cell.width());
+            needs.rowHeight = std::max(needs.rowHeight, cell.height());
+        } else if (section.kind == ProblemKind::Compare) {
+            // Room in the ○ for the sign is the ○ itself.
+            problemWidth = std::max(problemWidth, measure.width(PrintedProblem(problem)));
         } else {
             problemWidth = std::max(problemWidth, measure.width(PrintedProblem(problem)));
             answerWidth = std::max(answerWidth, AnswerWidth(problem, measure));
@@ -139,7 +118,8 @@ SectionNeeds Needs(const PageSection& section, const Measure& measure)
         needs.cellWidth = problemWidth + answerWidth;
         if (section.withAnswers)
             needs.rowHeight = AnswerRowHeight;
-    } else if (section.kind == ProblemKind::Blank && !section.withAnswers)
+    } else if ((section.kind == ProblemKind::Blank || section.kind == ProblemKind::Compare)
+        && !section.withAnswers)
         needs.cellWidth = problemWidth;
     return needs;
 }
@@ -151,28 +131,6 @@ std::vector<SectionNeeds> AllNeeds(const std::vector<PageSection>& sections)
     for (const PageSection& section : sections)
         needs.push_back(Needs(section, measure));
     return needs;
-}
-
-void DrawStacked(QPainter& painter, const QRectF& cell, const Problem& problem, qreal stackWidth)
-{
-    const qreal line = LineHeight * painter.font().pixelSize();
-    const qreal left = cell.left() + CellInset;
-    const qreal right = left + stackWidth;
-    qreal top = cell.top();
-    for (std::size_t i = 0; i < problem.operands.size(); ++i) {
-        const QRectF place(left, top, stackWidth, line);
-        painter.drawText(
-            place, Qt::AlignRight | Qt::AlignVCenter, QString::number(problem.operands[i]));
-        if (i > 0)
-            painter.drawText(place, Qt::AlignLeft | Qt::AlignVCenter,
-                QString::fromUtf8(numora::worksheet::OperationSymbol(problem.operations[i - 1])));
-        top += line;
-    }
-    const qreal ruleTop = top + RuleGap * painter.font().pixelSize() / 2;
-    painter.save();
-    painter.setPen(QPen(Qt::black, worksheet_layout::RuleWidth));
-    painter.drawLine(QPointF(left, ruleTop), QPointF(right, ruleTop));
-    painter.restore();
 }
 
 // A 口算 problem right-aligned on its "=", then the line to write the answer on, as the window's
@@ -225,33 +183,38 @@ void DrawSection(
     // The widest problem and 竖式 of the section, so that the "=" of a column stand in a line
     // and so do the units of its 竖式.
     qreal problemWidth = 0;
-    qreal stackWidth = 0;
+    vertical_painter::Places places;
     for (const Problem& problem : section.problems) {
         problemWidth = std::max(problemWidth, measure.width(PrintedProblem(problem)));
-        if (Stacked(problem))
-            stackWidth = std::max(stackWidth, StackWidth(problem, measure));
+        vertical_painter::Widen(places, problem);
     }
     // Every sheet of a design has answer lines of one length, as long as its longest answer needs.
     qreal answerWidth = AnswerRoom;
     for (const auto* problems : { &section.problems, &section.largest })
         for (const Problem& problem : *problems)
             answerWidth = std::max(answerWidth, AnswerWidth(problem, measure));
-    const qreal line = LineHeight * fontSize;
+    // Beside a division in the 厂 form, an answer written across stands on its dividend's line.
+    const bool besideDivisions = section.withAnswers
+        && std::ranges::any_of(section.problems,
+            [&](const Problem& problem) { return DrawnWithAnswer(section, problem); });
     for (std::size_t i = 0; i < section.problems.size() && i < place.cells.size(); ++i) {
         const Problem& problem = section.problems[i];
         const QRectF cell = place.cells[i];
         const QRectF inner = cell.adjusted(CellInset, 0, -CellInset, 0);
-        if (section.kind == ProblemKind::Result)
+        if (section.withAnswers && DrawnWithAnswer(section, problem))
+            vertical_painter::Paint(painter, inner, problem, places, true);
+        else if (besideDivisions)
+            painter.drawText(vertical_painter::DividendLine(inner, fontSize),
+                Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, PrintedAnswer(problem));
+        else if (section.kind == ProblemKind::Result)
             DrawResultProblem(painter, inner, problem, problemWidth * fontSize * 1.02,
                 answerWidth * fontSize, section.withAnswers);
-        else if (section.withAnswers || section.kind == ProblemKind::Blank)
+        else if (section.withAnswers || section.kind == ProblemKind::Blank
+            || section.kind == ProblemKind::Compare)
             painter.drawText(inner, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
                 section.withAnswers ? PrintedAnswer(problem) : PrintedProblem(problem));
-        else if (Stacked(problem))
-            DrawStacked(painter, cell, problem, stackWidth * fontSize);
         else
-            painter.drawText(QRectF(inner.left(), inner.top(), inner.width(), line),
-                Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, PrintedProblem(problem));
+            vertical_painter::Paint(painter, inner, problem, places, false);
     }
 }
 

@@ -42,10 +42,21 @@ QString ShareProblems(const std::vector<numora::worksheet::Operation>& operation
                                   : QStringLiteral("“先 %1 后 %2”的题").arg(sign(0), sign(1));
 }
 
+// "答案是“<”的比大小题", or with the left side's operation "左边是“+”、答案是“<”的比大小题".
+QString ComparisonProblems(const SectionRefusal::Facts& facts)
+{
+    const QString sign = QString::fromStdString(facts.comparison);
+    if (facts.operations.empty())
+        return QStringLiteral("答案是“%1”的比大小题").arg(sign);
+    return QStringLiteral("左边是“%1”、答案是“%2”的比大小题")
+        .arg(QString::fromUtf8(numora::worksheet::OperationSymbol(facts.operations.front())), sign);
+}
+
 // A refusal of one operation's share: too few of its problems for what the section gives it.
 QString TooFewForShare(const SectionRefusal::Facts& facts, const QString& name)
 {
-    const QString problems = ShareProblems(facts.operations);
+    const QString problems
+        = facts.comparison.empty() ? ShareProblems(facts.operations) : ComparisonProblems(facts);
     if (facts.available == 0)
         return QStringLiteral("%1按这些要求出不了%2，请放宽范围或条件，或去掉这种运算。")
             .arg(name, problems);
@@ -62,7 +73,7 @@ QString TooFewForShare(const SectionRefusal::Facts& facts, const QString& name)
 
 QString TooFewProblems(const SectionRefusal::Facts& facts, const QString& name)
 {
-    if (!facts.operations.empty())
+    if (!facts.operations.empty() || !facts.comparison.empty())
         return TooFewForShare(facts, name);
     if (facts.available == 0)
         return QStringLiteral("%1按这些要求一道题也出不了，请放宽范围或条件。").arg(name);
@@ -106,9 +117,11 @@ QString ChineseRefusalText(const SectionRefusal& refusal)
     case SectionRefusal::Reason::TooFewProblems:
         return TooFewProblems(facts, name);
     case SectionRefusal::Reason::FoundTooFew:
-        if (!facts.operations.empty())
+        if (!facts.operations.empty() || !facts.comparison.empty())
             return QStringLiteral("%1试了许多次，%2只找到 %3 道不同的，少于按比例该出的 %4 道。")
-                .arg(name, ShareProblems(facts.operations))
+                .arg(name,
+                    facts.comparison.empty() ? ShareProblems(facts.operations)
+                                             : ComparisonProblems(facts))
                 .arg(facts.available)
                 .arg(facts.needed);
         return QStringLiteral("%1试了许多次，只找到 %2 道不同的题，少于每张要的 %3 道。")

@@ -172,10 +172,93 @@ Range OperandRange(const Section& section, std::size_t i)
     return section.operands.size() == 1 ? section.operands.front() : section.operands[i];
 }
 
+std::string SideText(const std::vector<std::int64_t>& operands, const std::vector<Operation>& signs)
+{
+    std::string text;
+    for (std::size_t i = 0; i < operands.size(); ++i) {
+        if (i > 0)
+            text += OperationSymbol(signs[i - 1]);
+        text += std::to_string(operands[i]);
+    }
+    return text;
+}
+
+// One side of a comparison worked out: a number, or a problem of the section with every rule
+// and an exact division; its value, or none with the rules it breaks.
+std::optional<std::int64_t> SideValue(const Section& section, bool problemSide, std::size_t side,
+    const std::vector<std::int64_t>& operands, const std::vector<Operation>& signs,
+    std::vector<std::string>& violations)
+{
+    const std::string name = side == 0 ? "left side " : "right side ";
+    if (!problemSide) {
+        if (operands.size() != 1 || !signs.empty()) {
+            violations.push_back(name + "is not a number");
+            return std::nullopt;
+        }
+        const std::int64_t v = operands[0];
+        if (section.sides == CompareSides::NumberNumber) {
+            const Range range
+                = section.operands.size() == 1 ? section.operands.front() : section.operands[side];
+            if (v < range.min || v > range.max || v % section.step != 0)
+                violations.push_back(name + std::to_string(v) + " is not in its operand range");
+        } else if (v < section.result.min || v > section.result.max) {
+            violations.push_back(name + std::to_string(v) + " is not in the result range");
+        }
+        return v;
+    }
+    Section rules = section;
+    rules.kind = ProblemKind::Result;
+    rules.remainder = RemainderRule::None;
+    Problem problem;
+    problem.operands = operands;
+    problem.operations = signs;
+    if (signs.size() + 1 != operands.size() || operands.size() != std::size_t(section.terms)) {
+        violations.push_back(name + "is not a problem of the section's terms");
+        return std::nullopt;
+    }
+    const auto steps = Work(operands, signs);
+    if (!steps) {
+        violations.push_back(name + "cannot be worked");
+        return std::nullopt;
+    }
+    problem.answer = steps->back().value;
+    problem.remainder = steps->back().remainder;
+    for (const std::string& broken : RuleViolations(rules, problem))
+        violations.push_back(name + SideText(operands, signs) + ": " + broken);
+    if (problem.remainder != 0)
+        violations.push_back(name + "leaves a remainder");
+    return problem.answer;
+}
+
+std::vector<std::string> ComparisonViolations(const Section& section, const Problem& problem)
+{
+    std::vector<std::string> violations;
+    if (problem.kind != ProblemKind::Compare)
+        violations.push_back("wrong kind");
+    const bool leftProblem = section.sides != CompareSides::NumberNumber;
+    const bool rightProblem = section.sides == CompareSides::ProblemProblem;
+    const auto left
+        = SideValue(section, leftProblem, 0, problem.operands, problem.operations, violations);
+    const auto right = SideValue(
+        section, rightProblem, 1, problem.rightOperands, problem.rightOperations, violations);
+    if (!left || !right)
+        return violations;
+    if (*left != problem.answer || *right != problem.rightAnswer)
+        violations.push_back("wrong value of a side");
+    const char* sign = *left < *right ? "<" : *left == *right ? "=" : ">";
+    const std::string written = SideText(problem.operands, problem.operations) + sign
+        + SideText(problem.rightOperands, problem.rightOperations);
+    if (AnswerText(problem) != written)
+        violations.push_back("the answer page writes " + AnswerText(problem) + ", not " + written);
+    return violations;
+}
+
 } // namespace
 
 std::vector<std::string> RuleViolations(const Section& section, const Problem& problem)
 {
+    if (section.kind == ProblemKind::Compare)
+        return ComparisonViolations(section, problem);
     std::vector<std::string> violations;
     const auto terms = static_cast<std::size_t>(section.terms);
     if (problem.kind != section.kind)
@@ -230,6 +313,19 @@ std::vector<std::string> RuleViolations(const Section& section, const Problem& p
 
 std::string SameProblemKey(const Problem& problem)
 {
+    if (problem.kind == ProblemKind::Compare) {
+        // Each side as a teacher compares it, a+b the same as b+a.
+        const auto side = [](std::vector<std::int64_t> operands, std::vector<Operation> signs) {
+            Problem written;
+            written.operands = std::move(operands);
+            written.operations = std::move(signs);
+            if (written.operations.empty())
+                return std::to_string(written.operands.front());
+            return SameProblemKey(written).substr(2);
+        };
+        return "3:" + side(problem.operands, problem.operations) + "○"
+            + side(problem.rightOperands, problem.rightOperations);
+    }
     std::vector<std::int64_t> operands = problem.operands;
     const Operation first = problem.operations.front();
     if (operands.size() == 2 && (first == Operation::Add || first == Operation::Multiply)
@@ -361,6 +457,29 @@ std::vector<std::string> ShareViolations(
         if (*most - *fewest > 1)
             violations.push_back("the blank places are left open " + std::to_string(*fewest)
                 + " to " + std::to_string(*most) + " times, not equally within one");
+    }
+    return violations;
+}
+
+std::vector<std::string> OutcomeShareViolations(const std::vector<Problem>& problems, int outcomes)
+{
+    std::map<std::string, std::int64_t> counts;
+    for (const Problem& problem : problems) {
+        const std::int64_t left = problem.answer;
+        const std::int64_t right = problem.rightAnswer;
+        ++counts[left < right ? "<" : left == right ? "=" : ">"];
+    }
+    std::vector<std::string> violations;
+    if (std::int64_t(counts.size()) != outcomes)
+        violations.push_back(std::to_string(counts.size()) + " outcomes on a sheet, not "
+            + std::to_string(outcomes));
+    const auto n = std::int64_t(problems.size());
+    for (const auto& [sign, count] : counts) {
+        // Within one of n / outcomes: |count × outcomes - n| < outcomes.
+        const std::int64_t off = count * outcomes - n;
+        if (off >= outcomes || -off >= outcomes)
+            violations.push_back(sign + " answers " + std::to_string(count) + " of "
+                + std::to_string(n) + ", more than one from an equal share");
     }
     return violations;
 }

@@ -28,3 +28,9 @@ std::string SameProblemKey(const numora::worksheet::Problem& problem);
 /// for small sections only. One entry for a+b and b+a.
 std::vector<numora::worksheet::Problem> ListAllowedProblems(
     const numora::worksheet::Section& section);
+
+/// How `problems`, one sheet's of a compare section, break the outcomes' equal shares: each of
+/// `outcomes` outcomes (<, =, >) present and within one of an equal share, judged from the sides'
+/// values. Empty when they keep them.
+std::vector<std::string> OutcomeShareViolations(
+    const std::vector<numora::worksheet::Problem>& problems, int outcomes);

@@ -39,6 +39,7 @@
 namespace {
 
 using numora::worksheet::ColumnRule;
+using numora::worksheet::CompareSides;
 using numora::worksheet::Design;
 using numora::worksheet::Operation;
 using numora::worksheet::ProblemKind;
@@ -397,6 +398,23 @@ private slots:
         QTest::newRow("避开简单题")
             << 1 << click("避开简单题")
             << DesignChange([](Design& d) { d.sections[1].avoidTrivial = true; });
+        // 一、口算 has + and -: a weight of 2 for + is a mix, written for both operations.
+        QTest::newRow("比例") << 0 << number("比例：加", 2) << DesignChange([](Design& d) {
+            d.sections[0].mix = { { Operation::Add, 2 }, { Operation::Subtract, 1 } };
+        });
+        QTest::newRow("比大小") << 0 << choice("题型", "比大小") << DesignChange([](Design& d) {
+            d.sections[0].kind = ProblemKind::Compare;
+        });
+        QTest::newRow("比大小的两边") << 0 << SectionAction([](SectionEditor* editor) {
+            QComboBox* kind = field<QComboBox>(editor, QStringLiteral("题型"));
+            kind->setCurrentIndex(kind->findText(QStringLiteral("比大小")));
+            QComboBox* sides = field<QComboBox>(editor, QStringLiteral("比大小的两边"));
+            QVERIFY(sides->isEnabled());
+            sides->setCurrentIndex(sides->findText(QStringLiteral("两边都是算式")));
+        }) << DesignChange([](Design& d) {
+            d.sections[0].kind = ProblemKind::Compare;
+            d.sections[0].sides = CompareSides::ProblemProblem;
+        });
         QTest::newRow("列出的题") << 1 << text("列出的题", "7+8=, 10÷13=")
                                   << DesignChange([](Design& d) {
                                          d.sections[1].listed = { "7+8=", "10÷13=" };
@@ -863,6 +881,15 @@ private slots:
         listing.sections[2].listed.assign(101, "12+5=");
         QTest::newRow("lists more than a sheet holds")
             << listing << "^第 3 节（三、竖式）列出了 101 道题，一张最多只放得下 100 道。$";
+        // The numbers 1 to 3 give three pairs with the left one smaller, fewer than a third of 12.
+        Design comparing = MixedDesign();
+        comparing.sections = { comparing.sections[0] };
+        comparing.sections[0].kind = ProblemKind::Compare;
+        comparing.sections[0].sides = CompareSides::NumberNumber;
+        comparing.sections[0].operands = { { 1, 3 } };
+        QTest::newRow("too few comparisons of one outcome")
+            << comparing
+            << "^第 1 节（一、口算）的答案是“<”的比大小题只有 3 道不同的，少于按比例该出的 4 道。$";
     }
 
     void refusalWordedForTheTeacher()
@@ -884,6 +911,14 @@ private slots:
         listed.heading = "四、错题";
         listed.listed = { "7+8=", "10÷13=" };
         design.sections.push_back(listed);
+        // A mix and a comparison's sides are kept too.
+        Section compare;
+        compare.kind = ProblemKind::Compare;
+        compare.sides = CompareSides::NumberNumber;
+        compare.operands = { { 10, 99 } };
+        compare.count = 6;
+        design.sections.push_back(compare);
+        design.sections[0].mix = { { Operation::Add, 3 }, { Operation::Subtract, 1 } };
         m_designer->setDesign(design);
         QVERIFY(m_designer->canPrint());
         m_designer->saveDesignFile();
@@ -894,7 +929,7 @@ private slots:
         m_designer->choosePreset(QStringLiteral("表内乘法"));
         m_designer->openDesignFile();
         QCOMPARE(m_designer->design(), design);
-        QCOMPARE(sectionEditors().size(), qsizetype(4));
+        QCOMPARE(sectionEditors().size(), qsizetype(5));
         const auto& answers = m_designer->preview().pages()[1].sections[3].problems;
         QCOMPARE(AnswerText(answers[1]), std::string("10÷13=0.769230769230769"));
     }

@@ -77,11 +77,17 @@ void DesignFileTest::writesWhatItReads()
     vertical.carry = ColumnRule::Some;
     vertical.heading = "三、竖式";
     vertical.mix = { { Operation::Subtract, 1 }, { Operation::Divide, 4 } };
-    const Design design { "口算练习", 0, { Section {}, vertical } };
+    Section compare;
+    compare.kind = ProblemKind::Compare;
+    compare.sides = CompareSides::ProblemProblem;
+    const Design design { "口算练习", 0, { Section {}, vertical, compare } };
 
     const QByteArray written = WriteDesign(design);
     QVERIFY(ReadDesign(written) == design);
     QVERIFY(written.contains("\"÷\""));
+    // The sides are written for a comparison only, so other sections' files stay as they were.
+    QCOMPARE(written.count("\"sides\""), 1);
+    QVERIFY(written.contains("\"problem-problem\""));
 }
 
 void DesignFileTest::refusesMistakesNamingTheField_data()
@@ -198,6 +204,11 @@ void DesignFileTest::refusesMistakesNamingTheField_data()
         << QByteArray(R"({"sections": [{"operations": ["+", "-"], "mix": {"+": 1}}]})")
         << "line 1: section 1, mix: must weigh each of the operations"
         << "第 1 行，第 1 节的“各运算的比例”（mix）：要给“运算”里的每一种运算一个比例";
+    QTest::newRow("sides not one of the three")
+        << QByteArray(R"({"sections": [{"kind": "compare", "sides": "number"}]})")
+        << "line 1: section 1, sides: must be one of \"problem-number\", \"problem-problem\", "
+           "\"number-number\""
+        << "第 1 行，第 1 节的“比大小的两边”（sides）：只能是 \"problem-number\"、";
     QTest::newRow("mix weight of 0")
         << QByteArray(R"({"sections": [{"mix": {"+": 0}}]})")
         << "line 1: section 1, mix: must be a whole number from 1 to 100"

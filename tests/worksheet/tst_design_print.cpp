@@ -109,7 +109,7 @@ private slots:
         const QStringList answers = pdf_reader::AnswerWords(pdf_reader::PageText(path, 2));
         for (const char* text :
             { "答案（第1张）", "12+5=17", "15-7=8", "6×7=42", "29÷4=7……1", "35+27-18=44",
-                "3+（4）=7", "（9）-4=5", "305+78=383", "12×34=408", "96÷7=13……5", "120-45+9=84" })
+                "3+（4）=7", "（9）-4=5", "305+78=383", "12×34=408", "13……5", "120-45+9=84" })
             QVERIFY2(answers.contains(QString::fromUtf8(text)), text);
         QVERIFY(!answers.contains(QStringLiteral("姓名")));
     }
@@ -141,6 +141,62 @@ private slots:
         const qreal height = box("12+5=").height();
         for (const char* text : { "6×7=", "29÷4=", "305", "78", "120", "45", "9" })
             QVERIFY2(qAbs(box(QString::fromUtf8(text)).height() - height) < 0.01, text);
+    }
+
+    // A 竖式 division is set in the 厂 form: the divisor left of the dividend on its line, the
+    // quotient's place above left free and room for the working below; the answer page writes
+    // the quotient over the dividend's last digits with the remainder beside it.
+    void divisionInTheBracketForm()
+    {
+        const MixedSheet mixed;
+        const QString path = write(mixed.design, { mixed.sheet });
+        const auto boxes = [&](int page) {
+            QMap<QString, QRectF> found;
+            for (const pdf_reader::Word& word : pdf_reader::WordBoxes(path, page))
+                found.insert(word.text, word.box);
+            return found;
+        };
+        const auto sheet = boxes(1);
+        QVERIFY(sheet.contains("96") && sheet.contains("7"));
+        QVERIFY(!sheet.contains("96÷7=") && !sheet.contains("13"));
+        QVERIFY(qAbs(sheet["96"].center().y() - sheet["7"].center().y()) < 1);
+        QVERIFY(sheet["7"].right() < sheet["96"].left());
+        // The product of 12×34 has its partial products' lines and second rule, not its answer.
+        QVERIFY(!sheet.contains("408"));
+        // Under 96 there is room for two lines, product and difference, per digit of 13.
+        QVERIFY(sheet.contains("120"));
+        QVERIFY(sheet["120"].top() - sheet["96"].bottom() >= 4 * sheet["96"].height());
+        const auto answers = boxes(2);
+        QVERIFY(answers.contains("13……5") && answers.contains("96"));
+        QVERIFY(answers["13……5"].bottom() <= answers["96"].top() + 1);
+        QVERIFY(answers["13……5"].left() >= answers["96"].left() - 1);
+    }
+
+    // A comparison is printed with its ○ between the two sides, and answered with the sign the
+    // two values give.
+    void comparisonsFilledWithTheirSigns()
+    {
+        Design design;
+        design.sections = { Heading(ProblemKind::Compare, 3, "四、比大小") };
+        design.sections[0].operands = { { 0, 50 } };
+        design.sections[0].result = { 0, 100 };
+        const auto compared = [](std::vector<std::int64_t> left, std::vector<Operation> signs,
+                                  std::int64_t value, std::int64_t right) {
+            Problem problem = Made(ProblemKind::Compare, std::move(left), std::move(signs), value);
+            problem.rightOperands = { right };
+            problem.rightAnswer = right;
+            return problem;
+        };
+        ComposedSheet sheet { { { compared({ 35, 8 }, { Add }, 43, 42),
+            compared({ 50, 7 }, { Subtract }, 43, 43),
+            compared({ 6, 7 }, { Multiply }, 42, 48) } } };
+        const QString path = write(design, { sheet });
+        const QString page = pdf_reader::PageText(path, 1).simplified();
+        for (const char* text : { "35+8 ○ 42", "50-7 ○ 43", "6×7 ○ 48" })
+            QVERIFY2(page.contains(QString::fromUtf8(text)), qPrintable(page));
+        const QString answers = pdf_reader::PageText(path, 2).simplified();
+        for (const char* text : { "35+8 > 42", "50-7 = 43", "6×7 < 48" })
+            QVERIFY2(answers.contains(QString::fromUtf8(text)), qPrintable(answers));
     }
 
     void sectionsKeepTheirColumns_data()

@@ -1,0 +1,226 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "worksheet/vertical_painter.h"
+
+#include "worksheet/worksheet_layout.h"
+
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPen>
+
+#include <algorithm>
+
+namespace vertical_painter {
+
+namespace {
+
+using numora::worksheet::Operation;
+using numora::worksheet::Problem;
+
+// Heights in ems: a written line, the gap under a rule.
+constexpr qreal LineHeight = 1.5;
+constexpr qreal RuleGap = 0.4;
+// Lines left free under a problem written across for its working.
+constexpr int WorkingLines = 4;
+// Room to write a short answer after "=" of a problem written across.
+constexpr qreal AnswerRoom = 2.5;
+// The 厂 of a division: the room its curve takes between the divisor and the dividend, and the
+// line's reach beyond the dividend's last digit, in ems.
+constexpr qreal BracketRoom = 0.55;
+constexpr qreal LineReach = 0.3;
+
+int Digits(std::int64_t value)
+{
+    return static_cast<int>(QString::number(value).size());
+}
+
+// A product's multiplier of two digits or more: one line per partial product, then the product.
+bool PartialProducts(const Problem& problem)
+{
+    return problem.operations.size() == 1 && problem.operations[0] == Operation::Multiply
+        && problem.operands[1] >= 10;
+}
+
+int StackDigits(const Problem& problem)
+{
+    int digits = Digits(problem.answer);
+    for (const std::int64_t operand : problem.operands)
+        digits = std::max(digits, Digits(operand));
+    return digits;
+}
+
+// The stack's width in ems: the sign's place, then one place per digit.
+qreal StackWidth(int digits, qreal digit)
+{
+    return (digits + 1.5) * digit;
+}
+
+// The divisor, the 厂 and the dividend under its line, in ems.
+qreal DivisionWidth(int divisor, int dividend, qreal digit)
+{
+    return divisor * digit + BracketRoom + dividend * digit + LineReach;
+}
+
+QString Across(const Problem& problem)
+{
+    return QString::fromStdString(numora::worksheet::ProblemText(problem));
+}
+
+void DrawRule(QPainter& painter, qreal left, qreal right, qreal y)
+{
+    painter.save();
+    painter.setPen(QPen(Qt::black, worksheet_layout::RuleWidth));
+    painter.drawLine(QPointF(left, y), QPointF(right, y));
+    painter.restore();
+}
+
+void PaintStacked(QPainter& painter, const QRectF& cell, const Problem& problem, int places)
+{
+    const qreal em = painter.font().pixelSize();
+    const qreal digit = QFontMetricsF(painter.font()).horizontalAdvance(QStringLiteral("0"));
+    const qreal line = LineHeight * em;
+    const qreal width = (places + 1.5) * digit;
+    const qreal left = cell.left();
+    qreal top = cell.top();
+    for (std::size_t i = 0; i < problem.operands.size(); ++i) {
+        const QRectF place(left, top, width, line);
+        painter.drawText(
+            place, Qt::AlignRight | Qt::AlignVCenter, QString::number(problem.operands[i]));
+        if (i > 0)
+            painter.drawText(place, Qt::AlignLeft | Qt::AlignVCenter,
+                QString::fromUtf8(numora::worksheet::OperationSymbol(problem.operations[i - 1])));
+        top += line;
+    }
+    DrawRule(painter, left, left + width, top + RuleGap * em / 2);
+    if (PartialProducts(problem)) {
+        // A line for each partial product, then the second rule with the product under it.
+        top += RuleGap * em + Digits(problem.operands[1]) * line;
+        DrawRule(painter, left, left + width, top + RuleGap * em / 2);
+    }
+}
+
+// The 厂: the divisor before a curve down the dividend's line, the line over the dividend, the
+// quotient (on the answer page) above it, right-aligned with the dividend, and a remainder
+// beside the quotient.
+void PaintDivision(QPainter& painter, const QRectF& cell, const Problem& problem,
+    const Places& places, bool withAnswer)
+{
+    const qreal em = painter.font().pixelSize();
+    const qreal digit = QFontMetricsF(painter.font()).horizontalAdvance(QStringLiteral("0"));
+    const qreal line = LineHeight * em;
+    const qreal left = cell.left();
+    const qreal rowTop = cell.top() + line;
+    const qreal divisorRight = left + places.divisor * digit;
+    const qreal bracket = divisorRight + 0.15 * em;
+    const qreal dividendLeft = divisorRight + BracketRoom * em;
+    const qreal dividendRight = dividendLeft + places.dividend * digit;
+    const auto text = [&](qreal from, qreal to, qreal top, const QString& written, int align) {
+        painter.drawText(QRectF(from, top, to - from, line), align | Qt::AlignVCenter, written);
+    };
+    text(left, divisorRight, rowTop, QString::number(problem.operands[1]), Qt::AlignRight);
+    text(dividendLeft, dividendRight, rowTop, QString::number(problem.operands[0]), Qt::AlignRight);
+    painter.save();
+    painter.setPen(QPen(Qt::black, worksheet_layout::RuleWidth));
+    painter.setBrush(Qt::NoBrush);
+    const qreal lineTop = rowTop + 0.08 * em;
+    const qreal lineBottom = rowTop + line - 0.05 * em;
+    QPainterPath curve(QPointF(bracket, lineTop));
+    curve.cubicTo(QPointF(bracket + 0.3 * em, lineTop + 0.3 * line),
+        QPointF(bracket + 0.3 * em, lineTop + 0.7 * line),
+        QPointF(bracket - 0.05 * em, lineBottom));
+    painter.drawPath(curve);
+    painter.drawLine(QPointF(bracket, lineTop), QPointF(dividendRight + LineReach * em, lineTop));
+    painter.restore();
+    if (!withAnswer)
+        return;
+    text(dividendLeft, dividendRight, cell.top(), QString::number(problem.answer), Qt::AlignRight);
+    if (problem.remainder != 0)
+        text(dividendRight, cell.right(), cell.top(),
+            QStringLiteral("……") + QString::number(problem.remainder), Qt::AlignLeft);
+}
+
+} // namespace
+
+Form FormOf(const Problem& problem)
+{
+    if (problem.operations.size() == 1)
+        return problem.operations[0] == Operation::Divide ? Form::LongDivision : Form::Stacked;
+    return std::ranges::all_of(problem.operations,
+               [](Operation operation) {
+                   return operation == Operation::Add || operation == Operation::Subtract;
+               })
+        ? Form::Stacked
+        : Form::Across;
+}
+
+void Widen(Places& places, const Problem& problem)
+{
+    switch (FormOf(problem)) {
+    case Form::Stacked:
+        places.stack = std::max(places.stack, StackDigits(problem));
+        break;
+    case Form::LongDivision:
+        places.divisor = std::max(places.divisor, Digits(problem.operands[1]));
+        places.dividend = std::max(places.dividend, Digits(problem.operands[0]));
+        break;
+    case Form::Across:
+        break;
+    }
+}
+
+QSizeF CellSize(
+    const Problem& problem, const std::function<qreal(const QString&)>& width, bool withAnswer)
+{
+    const qreal digit = width(QStringLiteral("0"));
+    switch (FormOf(problem)) {
+    case Form::Stacked: {
+        int lines = static_cast<int>(problem.operands.size()) + 1;
+        qreal gaps = 2 * RuleGap;
+        if (PartialProducts(problem)) {
+            lines += Digits(problem.operands[1]);
+            gaps += RuleGap;
+        }
+        return { StackWidth(StackDigits(problem), digit), LineHeight * lines + gaps };
+    }
+    case Form::LongDivision: {
+        qreal across
+            = DivisionWidth(Digits(problem.operands[1]), Digits(problem.operands[0]), digit);
+        if (withAnswer) {
+            if (problem.remainder != 0)
+                across += width(QStringLiteral("……")) + Digits(problem.remainder) * digit;
+            return { across, LineHeight * 2 + RuleGap };
+        }
+        // The quotient's line, the divisor's and dividend's, then a product and a difference for
+        // each digit of the quotient.
+        return { across, LineHeight * (2 + 2 * Digits(problem.answer)) + RuleGap };
+    }
+    case Form::Across:
+        break;
+    }
+    return { width(Across(problem)) + AnswerRoom, LineHeight * (1 + WorkingLines) };
+}
+
+QRectF DividendLine(const QRectF& cell, qreal em)
+{
+    return { cell.left(), cell.top() + LineHeight * em, cell.width(), LineHeight * em };
+}
+
+void Paint(QPainter& painter, const QRectF& cell, const Problem& problem, const Places& places,
+    bool withAnswer)
+{
+    switch (FormOf(problem)) {
+    case Form::Stacked:
+        PaintStacked(painter, cell, problem, places.stack);
+        return;
+    case Form::LongDivision:
+        PaintDivision(painter, cell, problem, places, withAnswer);
+        return;
+    case Form::Across:
+        painter.drawText(
+            QRectF(cell.left(), cell.top(), cell.width(), LineHeight * painter.font().pixelSize()),
+            Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, Across(problem));
+        return;
+    }
+}
+
+} // namespace vertical_painter
