@@ -9,8 +9,9 @@
 
 namespace numora::worksheet {
 
-/// How a problem is set: "12+5=", a blank to fill ("3+（ ）=7"), or written in columns (竖式).
-enum class ProblemKind { Result, Blank, Vertical };
+/// How a problem is set: "12+5=", a blank to fill ("3+（ ）=7"), written in columns (竖式), or
+/// worked step by step on lines of its own (脱式计算: "(36+24)÷5", "=60÷5", "=12").
+enum class ProblemKind { Result, Blank, Vertical, Stepwise };
 
 /// The four operations, written + - × ÷.
 enum class Operation { Add, Subtract, Multiply, Divide };
@@ -21,6 +22,10 @@ enum class ColumnRule { Any, None, Some };
 
 /// Whether a division leaves a remainder: never, always (at least 1), or either way.
 enum class RemainderRule { None, Some, Any };
+
+/// Whether the problems of three or four terms have brackets: never (× and ÷ first, then left to
+/// right), every one, or half of them (within one on a sheet).
+enum class BracketRule { None, Some, Any };
 
 /// How many of a section's problems take `operation`, relative to the other operations' weights.
 struct OperationWeight
@@ -59,7 +64,7 @@ struct Section
     /// equal). Each share is within one of count × weight / total weight, rounded so that the
     /// shares sum to count. In chains, a combination weighs the product of its two weights.
     std::vector<OperationWeight> mix {};
-    /// 2, or 3 for chains (× and ÷ bind first, no brackets).
+    /// 2 to 4; 3 or 4 for chains (× and ÷ bind first, unless brackets say otherwise).
     int terms = 2;
     /// One range for every operand, or one per operand; for ÷ the first is the dividend's.
     std::vector<Range> operands { Range {} };
@@ -80,6 +85,9 @@ struct Section
     /// When there are any, the section holds exactly these, in this order, on every sheet, and
     /// its other fields but the heading are not used.
     std::vector<std::string> listed {};
+    /// Brackets in chains of three or four terms: "(36+24)÷5", "120-[48-(2+6)]×3". A bracket
+    /// always changes the order of working, and every division in a chain is exact.
+    BracketRule brackets = BracketRule::None;
 
     friend bool operator==(const Section&, const Section&) = default;
 };

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -60,6 +61,9 @@ public:
         /// The operation (two terms) or combination of two (a chain, as written) whose share
         /// could not be met; empty when the refusal is about the whole section.
         std::vector<Operation> operations;
+        /// With brackets in the section: whether the share was of its problems with brackets
+        /// or of those without.
+        std::optional<bool> bracketed;
     };
 
     SectionRefusal(const std::string& message, Facts facts)

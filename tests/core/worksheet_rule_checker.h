@@ -28,3 +28,8 @@ std::string SameProblemKey(const numora::worksheet::Problem& problem);
 /// for small sections only. One entry for a+b and b+a.
 std::vector<numora::worksheet::Problem> ListAllowedProblems(
     const numora::worksheet::Section& section);
+
+/// How many different problems of three or four terms `section` allows with its bracket rule,
+/// by writing every operand and sign into every way of bracketing them and keeping the texts
+/// that keep every rule; for small sections without blanks only.
+std::uint64_t CountAllowedBracketTexts(const numora::worksheet::Section& section);
