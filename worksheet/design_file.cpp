@@ -30,10 +30,11 @@ template <typename Value> struct Name
     const char* text;
 };
 
-constexpr std::array<Name<ProblemKind>, 3> KindNames { {
+constexpr std::array<Name<ProblemKind>, 4> KindNames { {
     { ProblemKind::Result, "result" },
     { ProblemKind::Blank, "blank" },
     { ProblemKind::Vertical, "vertical" },
+    { ProblemKind::Stepwise, "stepwise" },
 } };
 // The first name of each operation is the one written back.
 constexpr std::array<Name<Operation>, 6> OperationNames { {
@@ -54,13 +55,18 @@ constexpr std::array<Name<RemainderRule>, 3> RemainderNames { {
     { RemainderRule::Some, "some" },
     { RemainderRule::Any, "any" },
 } };
+constexpr std::array<Name<BracketRule>, 3> BracketNames { {
+    { BracketRule::None, "none" },
+    { BracketRule::Some, "some" },
+    { BracketRule::Any, "any" },
+} };
 constexpr std::array<Name<bool>, 2> TrivialNames { {
     { false, "allow" },
     { true, "avoid" },
 } };
 
 // Each field of the format with its label in the designer, which a Chinese message names.
-constexpr std::array<std::pair<const char*, const char*>, 18> FieldLabels { {
+constexpr std::array<std::pair<const char*, const char*>, 19> FieldLabels { {
     { "title", "标题" },
     { "columns", "列数" },
     { "seed", "卷号" },
@@ -79,13 +85,14 @@ constexpr std::array<std::pair<const char*, const char*>, 18> FieldLabels { {
     { "heading", "小标题" },
     { "problems", "列出的题" },
     { "mix", "各运算的比例" },
+    { "brackets", "括号" },
 } };
 
 constexpr std::initializer_list<const char*> DesignFields { "title", "columns", "seed",
     "sections" };
 constexpr std::initializer_list<const char*> SectionFields { "kind", "operations", "terms",
     "operands", "step", "result", "carry", "borrow", "remainder", "trivial", "count", "heading",
-    "problems", "mix" };
+    "problems", "mix", "brackets" };
 
 // A message in both languages; the reader words it in the one asked for.
 struct Words
@@ -336,7 +343,7 @@ Section ReadSection(
             section.operations.push_back(fields.namedValue(sign, "operations", OperationNames));
     }
     if (fields.has("terms"))
-        section.terms = fields.number("terms", 2, 3);
+        section.terms = fields.number("terms", 2, 4);
     if (fields.has("operands")) {
         const QJsonArray operands = fields.value("operands").toArray();
         section.operands.clear();
@@ -384,6 +391,13 @@ Section ReadSection(
     }
     if (fields.has("mix"))
         section.mix = ReadMix(fields, section.operations);
+    if (fields.has("brackets")) {
+        section.brackets = fields.named("brackets", BracketNames);
+        if (section.brackets != BracketRule::None && section.terms == 2)
+            fields.fail(QStringLiteral("brackets"),
+                { QStringLiteral("needs terms of 3 or 4: a problem of two numbers has no brackets"),
+                    QStringLiteral("两个数的题没有括号，要把“项数”（terms）设为 3 或 4") });
+    }
     return section;
 }
 
@@ -616,6 +630,8 @@ QByteArray WriteDesign(const Design& design, std::optional<PaperNumber> paperNum
                 mix.insert(NameOf(weight.operation, OperationNames), weight.weight);
             object.insert(QStringLiteral("mix"), mix);
         }
+        if (section.brackets != BracketRule::None)
+            object.insert(QStringLiteral("brackets"), NameOf(section.brackets, BracketNames));
         sections.append(object);
     }
     root.insert(QStringLiteral("sections"), sections);

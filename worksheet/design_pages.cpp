@@ -79,6 +79,8 @@ int SectionColumns(const numora::worksheet::Design& design, std::size_t section)
     case ProblemKind::Blank:
     case ProblemKind::Vertical:
         return 3;
+    case ProblemKind::Stepwise:
+        return 2;
     }
     return 4;
 }

@@ -2,6 +2,7 @@
 #include "worksheet/design_painter.h"
 
 #include "app/window_font.h"
+#include "worksheet/stepwise_painter.h"
 #include "worksheet/worksheet_layout.h"
 
 #include <QFontMetricsF>
@@ -49,6 +50,8 @@ int Digits(std::int64_t value)
 // a division, or a chain with × or ÷, is written across with room below for the working.
 bool Stacked(const Problem& problem)
 {
+    if (!problem.brackets.empty())
+        return false;
     if (problem.operations.size() == 1)
         return problem.operations[0] != Operation::Divide;
     return std::ranges::all_of(problem.operations, [](Operation operation) {
@@ -63,6 +66,10 @@ class Measure
 public:
     qreal width(const QString& text) const { return m_metrics.horizontalAdvance(text) / m_size; }
     qreal digit() const { return width(QStringLiteral("0")); }
+    qreal stepwiseWidth(const Problem& problem, bool withAnswers) const
+    {
+        return stepwise_painter::CellWidth(problem, withAnswers, m_metrics, m_size);
+    }
 
 private:
     qreal m_size = NominalFontSize;
@@ -111,7 +118,11 @@ SectionNeeds Needs(const PageSection& section, const Measure& measure)
     std::vector<Problem> measured = section.problems;
     measured.insert(measured.end(), section.largest.begin(), section.largest.end());
     for (const Problem& problem : measured) {
-        if (section.withAnswers) {
+        if (section.kind == ProblemKind::Stepwise) {
+            needs.rowHeight = std::max(needs.rowHeight, stepwise_painter::CellHeight(problem));
+            needs.cellWidth
+                = std::max(needs.cellWidth, measure.stepwiseWidth(problem, section.withAnswers));
+        } else if (section.withAnswers) {
             needs.rowHeight = AnswerRowHeight;
             needs.cellWidth = std::max(needs.cellWidth, measure.width(PrintedAnswer(problem)));
         } else if (section.kind == ProblemKind::Vertical) {
@@ -203,7 +214,9 @@ void DrawSection(
         const Problem& problem = section.problems[i];
         const QRectF cell = place.cells[i];
         const QRectF inner = cell.adjusted(CellInset, 0, -CellInset, 0);
-        if (section.withAnswers || section.kind == ProblemKind::Blank)
+        if (section.kind == ProblemKind::Stepwise)
+            stepwise_painter::Draw(painter, inner, problem, section.withAnswers);
+        else if (section.withAnswers || section.kind == ProblemKind::Blank)
             painter.drawText(inner, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
                 section.withAnswers ? PrintedAnswer(problem) : PrintedProblem(problem));
         else if (section.kind == ProblemKind::Result)
