@@ -267,6 +267,12 @@ BracketSpace::Counted BracketSpace::enumerate(
     const std::int64_t step = m_section.step;
     std::array<std::int64_t, 8> values {};
     std::array<std::int64_t, 4> operands {};
+    // Each step's rules, looked up once rather than at every operand tried.
+    std::array<StepRules, 8> rules {};
+    for (std::size_t n = 0; n < form.shape.nodes.size(); ++n) {
+        if (!form.shape.nodes[n].isLeaf())
+            rules[n] = rulesFor(form.operations[std::size_t(form.shape.nodes[n].index)]);
+    }
     Counted counted;
     const auto visit = [&](auto& self, int k) -> void {
         const Range range = operandRange(k);
@@ -274,10 +280,10 @@ BracketSpace::Counted BracketSpace::enumerate(
         std::int64_t hi = range.max;
         if (const int parent = leaves.rightOf[std::size_t(k)]; parent >= 0) {
             const Expression::Node& node = form.shape.nodes[std::size_t(parent)];
-            StepRules rules = rulesFor(form.operations[std::size_t(node.index)]);
-            rules.free = range;
+            StepRules bounding = rules[std::size_t(parent)];
+            bounding.free = range;
             const auto [from, to]
-                = FreeOperandBounds(rules, values[std::size_t(node.left)], FreeSide::Right);
+                = FreeOperandBounds(bounding, values[std::size_t(node.left)], FreeSide::Right);
             lo = std::max(lo, RoundUpTo(std::max<std::int64_t>(from, 0), step));
             hi = std::min(hi, to);
         }
@@ -291,7 +297,7 @@ BracketSpace::Counted BracketSpace::enumerate(
             bool allowed = true;
             for (int n : leaves.completes[std::size_t(k)]) {
                 const Expression::Node& node = form.shape.nodes[std::size_t(n)];
-                const auto outcome = ApplyStep(rulesFor(form.operations[std::size_t(node.index)]),
+                const auto outcome = ApplyStep(rules[std::size_t(n)],
                     values[std::size_t(node.left)], values[std::size_t(node.right)]);
                 if (!outcome) {
                     allowed = false;
