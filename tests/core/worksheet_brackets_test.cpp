@@ -244,6 +244,22 @@ TEST(BracketSection, RefusesWhatItCannotCompose)
         EXPECT_EQ(error.facts().needed, 30);
         EXPECT_EQ(error.facts().bracketed, false);
     }
+    // Too wide to list: the bounded attempts count what they found, and say which share failed.
+    try {
+        ComposeWorksheets(
+            Design {
+                "t", 0, { Chain(4, BracketRule::Some, { Add }, { { 1000, 9999 } }, { 0, 9 }) } },
+            1, 1);
+        ADD_FAILURE() << "composed";
+    } catch (const SectionRefusal& error) {
+        EXPECT_EQ(error.facts().reason, SectionRefusal::Reason::FoundTooFew);
+        EXPECT_EQ(error.facts().available, 0u);
+        EXPECT_EQ(error.facts().operations, (Ops { Add, Add, Add }));
+        EXPECT_EQ(error.facts().bracketed, true);
+        EXPECT_STREQ(error.what(),
+            "Section 1: found only 0 different problems with +++ with brackets for its share of "
+            "20 of the 20 each sheet needs");
+    }
 }
 
 // The same seed gives the same sheets, drawn step by step as well as from a list.
