@@ -26,7 +26,8 @@ class WorksheetRandom;
 ///
 /// When the section is small enough to try every operand within WorkBudget, every allowed
 /// problem is listed: they are numbered and drawn uniformly, size() is exact, and a combination
-/// without problems (with "any": without problems of either kind) is left out. Otherwise size()
+/// without problems (with "any": without plain problems or without bracketed ones) is left out.
+/// Otherwise size()
 /// is the count of what the budget looked at (a lower bound), and problems are built step by
 /// step with tryDraw(), each operand drawn among those that keep its step allowed.
 class BracketSpace
