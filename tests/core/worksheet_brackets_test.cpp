@@ -69,6 +69,8 @@ const std::vector<BracketCase> BracketSections = {
         27 },
     { "blanks with brackets",
         Chain(3, BracketRule::Any, { Add, Sub, Mul, Div }, { { 0, 12 } }, { 0, 50 }, Blank), 32 },
+    { "blanks, four terms",
+        Chain(4, BracketRule::Any, { Add, Sub, Mul, Div }, { { 1, 9 } }, { 0, 50 }, Blank), 64 },
     { "stepwise by weight",
         Chain(4, BracketRule::Any, { Add, Mul }, { { 2, 30 } }, { 0, 500 }, Stepwise, MoreSums),
         8 },
