@@ -9,9 +9,10 @@
 
 namespace numora::worksheet {
 
-/// How a problem is set: "12+5=", a blank to fill ("3+（ ）=7"), written in columns (竖式), or
-/// two sides to compare with >, < or = (比大小, "35+8○42").
-enum class ProblemKind { Result, Blank, Vertical, Compare };
+/// How a problem is set: "12+5=", a blank to fill ("3+（ ）=7"), written in columns (竖式), two
+/// sides to compare with >, < or = (比大小, "35+8○42"), or worked step by step on lines of its
+/// own (脱式计算: "(36+24)÷5", "=60÷5", "=12").
+enum class ProblemKind { Result, Blank, Vertical, Compare, Stepwise };
 
 /// The four operations, written + - × ÷.
 enum class Operation { Add, Subtract, Multiply, Divide };
@@ -29,6 +30,9 @@ enum class HeaderField { Name, Class, Date, TimeTaken, Score, StudentNumber, Par
 /// What stands on each side of a comparison's ○: a problem of the section and a number
 /// ("35+8○42"), two problems ("35+8○50-7"), or two numbers ("35○53").
 enum class CompareSides { ProblemNumber, ProblemProblem, NumberNumber };
+/// Whether the problems of three or four terms have brackets: never (× and ÷ first, then left to
+/// right), every one, or half of them (within one on a sheet).
+enum class BracketRule { None, Some, Any };
 
 /// How many of a section's problems take `operation`, relative to the other operations' weights.
 struct OperationWeight
@@ -67,7 +71,7 @@ struct Section
     /// equal). Each share is within one of count × weight / total weight, rounded so that the
     /// shares sum to count. In chains, a combination weighs the product of its two weights.
     std::vector<OperationWeight> mix {};
-    /// 2, or 3 for chains (× and ÷ bind first, no brackets).
+    /// 2 to 4; 3 or 4 for chains (× and ÷ bind first, unless brackets say otherwise).
     int terms = 2;
     /// One range for every operand, or one per operand; for ÷ the first is the dividend's.
     std::vector<Range> operands { Range {} };
@@ -90,6 +94,9 @@ struct Section
     std::vector<std::string> listed {};
     /// Compare kind: what stands on each side of the ○.
     CompareSides sides = CompareSides::ProblemNumber;
+    /// Brackets in chains of three or four terms: "(36+24)÷5", "120-[48-(2+6)]×3". A bracket
+    /// always changes the order of working, and every division in a chain is exact.
+    BracketRule brackets = BracketRule::None;
 
     friend bool operator==(const Section&, const Section&) = default;
 };

@@ -2,6 +2,7 @@
 #include "core/worksheet_engine.h"
 
 #include "core/error.h"
+#include "core/worksheet_bracket_space.h"
 #include "core/worksheet_chain_space.h"
 #include "core/worksheet_compare_space.h"
 #include "core/worksheet_limits.h"
@@ -76,8 +77,10 @@ void CheckMix(const Section& section, const std::string& where)
 
 void CheckSection(const Section& section, const std::string& where)
 {
-    if (section.terms != 2 && section.terms != 3)
-        throw Error(where + ": terms must be 2 or 3");
+    if (section.terms < 2 || section.terms > 4)
+        throw Error(where + ": terms must be 2, 3 or 4");
+    if (section.terms == 2 && section.brackets != BracketRule::None)
+        throw Error(where + ": brackets need 3 or 4 terms");
     if (section.operations.empty())
         throw Error(where + ": operations must name at least one operation");
     if (section.operands.size() != 1 && section.operands.size() != std::size_t(section.terms))
@@ -116,6 +119,7 @@ struct SectionSpace
 {
     std::unique_ptr<PairSpace> pairs;
     std::unique_ptr<ChainSpace> chains;
+    std::unique_ptr<BracketSpace> brackets;
     /// Each group's operations (one, or two as a chain writes them), its weight, and its
     /// number in the space.
     std::vector<std::vector<Operation>> groups;
@@ -125,6 +129,16 @@ struct SectionSpace
     explicit SectionSpace(const Section& section)
     {
         std::vector<std::vector<Operation>> all;
+        if (section.terms == 4 || section.brackets != BracketRule::None) {
+            // Its groups are its own: it leaves out what it cannot take and splits by weight.
+            brackets = std::make_unique<BracketSpace>(section);
+            for (std::size_t g = 0; g < brackets->groups().size(); ++g) {
+                groups.push_back(brackets->groups()[g].operations);
+                weights.push_back(1);
+                spaceGroups.push_back(g);
+            }
+            return;
+        }
         if (section.terms == 2) {
             pairs = std::make_unique<PairSpace>(section);
             for (Operation operation : pairs->operations())
@@ -152,31 +166,58 @@ struct SectionSpace
             spaceGroups.push_back(all.empty() ? std::size_t(-1) : 0);
         }
     }
-    bool isExact() const { return pairs || chains->isExact(); }
-    std::uint64_t size() const { return pairs ? pairs->size() : chains->size(); }
+    bool isExact() const
+    {
+        return pairs || (chains && chains->isExact()) || (brackets && brackets->isExact());
+    }
+    std::uint64_t size() const
+    {
+        return pairs ? pairs->size() : chains ? chains->size() : brackets->size();
+    }
+    std::vector<int> split(int count, WorksheetRandom& random) const
+    {
+        return brackets ? brackets->split(count, random) : SplitByWeight(weights, count, random);
+    }
+    std::vector<int> largestShares(int count) const
+    {
+        return brackets ? brackets->largestShares(count) : LargestShares(weights, count);
+    }
+    /// Whether a group's problems have brackets (none for spaces without them).
+    std::optional<bool> bracketed(std::size_t group) const
+    {
+        if (!brackets)
+            return std::nullopt;
+        return brackets->groups()[spaceGroups[group]].bracketed;
+    }
     std::uint64_t groupBegin(std::size_t group) const
     {
         const std::size_t g = spaceGroups[group];
         if (g == std::size_t(-1))
             return 0;
-        return pairs ? pairs->groupBegin(g) : chains->groupBegin(g);
+        return pairs ? pairs->groupBegin(g)
+            : chains ? chains->groupBegin(g)
+                     : brackets->groupBegin(g);
     }
     std::uint64_t groupEnd(std::size_t group) const
     {
         const std::size_t g = spaceGroups[group];
         if (g == std::size_t(-1))
             return 0;
-        return pairs ? pairs->groupEnd(g) : chains->groupEnd(g);
+        return pairs ? pairs->groupEnd(g) : chains ? chains->groupEnd(g) : brackets->groupEnd(g);
     }
     std::uint64_t groupSize(std::size_t group) const { return groupEnd(group) - groupBegin(group); }
     Problem problemAt(std::uint64_t index, WorksheetRandom& random) const
     {
+        if (brackets)
+            return brackets->problemAt(index);
         return pairs ? pairs->problemAt(index, random) : chains->problemAt(index, random);
     }
     std::optional<Problem> tryDraw(std::size_t group, WorksheetRandom& random) const
     {
         if (spaceGroups[group] == std::size_t(-1))
             return std::nullopt;
+        if (brackets)
+            return brackets->tryDraw(spaceGroups[group], random);
         return chains->tryDraw(spaceGroups[group], random);
     }
 };
@@ -190,6 +231,14 @@ std::string Signs(const std::vector<Operation>& operations)
     return signs;
 }
 
+// " with brackets" or " without" for a group of a section with brackets.
+std::string WithBrackets(std::optional<bool> bracketed)
+{
+    if (!bracketed)
+        return {};
+    return *bracketed ? " with brackets" : " without brackets";
+}
+
 // What makes two problems the same on one sheet: kind, signs and operands, a+b and b+a alike.
 std::vector<std::int64_t> SameProblemKey(const Problem& problem)
 {
@@ -201,6 +250,8 @@ std::vector<std::int64_t> SameProblemKey(const Problem& problem)
     if (operands.size() == 2 && (first == Operation::Add || first == Operation::Multiply))
         std::sort(operands.begin(), operands.end());
     key.insert(key.end(), operands.begin(), operands.end());
+    for (const Bracket& bracket : problem.brackets)
+        key.insert(key.end(), { -1, bracket.first, bracket.last });
     return key;
 }
 
@@ -294,7 +345,7 @@ std::uint64_t MayTakeOf(const Section& earlier, const std::optional<SectionSpace
     if (group == groups.end())
         return 0;
     return std::uint64_t(
-        LargestShares(earlierSpace->weights, earlier.count)[std::size_t(group - groups.begin())]);
+        earlierSpace->largestShares(earlier.count)[std::size_t(group - groups.begin())]);
 }
 
 // The problems of a listed section, read once for every sheet.
@@ -368,7 +419,7 @@ std::vector<Problem> ComposeSection(const Section& section, std::size_t index,
     const std::string& name, const SectionSpace& space,
     std::set<std::vector<std::int64_t>>& onSheet, WorksheetRandom& random)
 {
-    const std::vector<int> shares = SplitByWeight(space.weights, section.count, random);
+    const std::vector<int> shares = space.split(section.count, random);
     std::vector<Problem> problems;
     for (std::size_t g = 0; g < shares.size(); ++g) {
         const int share = shares[g];
@@ -402,8 +453,10 @@ std::vector<Problem> ComposeSection(const Section& section, std::size_t index,
                 = RefusalFacts(SectionRefusal::Reason::FoundTooFew, index, section, drawn);
             facts.needed = share;
             facts.operations = space.groups[g];
+            facts.bracketed = space.bracketed(g);
             throw SectionRefusal(name + ": found only " + std::to_string(drawn)
-                    + " different problems with " + Signs(space.groups[g]) + " for its share of "
+                    + " different problems with " + Signs(space.groups[g])
+                    + WithBrackets(space.bracketed(g)) + " for its share of "
                     + std::to_string(share) + " of the " + std::to_string(section.count)
                     + " each sheet needs",
                 facts);
@@ -425,14 +478,15 @@ void CheckShares(const Design& design, std::size_t i, const std::vector<std::str
 {
     const Section& section = design.sections[i];
     const SectionSpace& space = *spaces[i];
-    const std::vector<int> largest = LargestShares(space.weights, section.count);
+    const std::vector<int> largest = space.largestShares(section.count);
     for (std::size_t g = 0; g < space.groups.size(); ++g) {
         const std::uint64_t allowed = space.groupSize(g);
-        const std::string signs = Signs(space.groups[g]);
+        const std::string signs = Signs(space.groups[g]) + WithBrackets(space.bracketed(g));
         SectionRefusal::Facts facts
             = RefusalFacts(SectionRefusal::Reason::TooFewProblems, i, section, allowed);
         facts.needed = largest[g];
         facts.operations = space.groups[g];
+        facts.bracketed = space.bracketed(g);
         std::string with;
         for (std::size_t j = 0; j < i; ++j) {
             if (const std::uint64_t taken

@@ -36,7 +36,8 @@ std::vector<ComposedSheet> ComposeWorksheets(const Design& design, int sheets, s
 
 /// How many different problems `section` allows (a+b and b+a counted once). Exact for two
 /// terms, and for three terms when the chains' first steps are few enough to list (about
-/// 260,000, see ChainSpace); for wider chains it is a lower bound, and composing such a section
+/// 260,000, see ChainSpace), and for four terms or brackets when every operand can be tried
+/// (see BracketSpace); for wider chains it is a lower bound, and composing such a section
 /// draws its chains step by step, refusing it if a bounded number of attempts finds too few.
 /// Throws numora::Error for a section the engine cannot read as rules.
 std::uint64_t CountDifferentProblems(const Section& section);

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/worksheet_largest_problems.h"
 
+#include "core/worksheet_expression.h"
 #include "core/worksheet_range.h"
 
 #include <algorithm>
@@ -152,6 +153,51 @@ std::vector<Problem> LargestComparisons(const Section& section)
     return comparisons;
 }
 
+// Chains of three or four terms with brackets or without: every way of writing each
+// combination of signs that the section's bracket rule allows, its operands at their largest.
+void AddBracketProblems(
+    std::vector<Problem>& problems, const Section& section, const std::vector<Span>& operands)
+{
+    const std::vector<Operation> operations = Distinct(section.operations);
+    std::vector<std::vector<Operation>> combinations { {} };
+    for (int i = 1; i < section.terms; ++i) {
+        std::vector<std::vector<Operation>> longer;
+        for (const auto& combination : combinations) {
+            for (Operation operation : operations) {
+                longer.push_back(combination);
+                longer.back().push_back(operation);
+            }
+        }
+        combinations = std::move(longer);
+    }
+    const std::vector<Expression> shapes = ExpressionShapes(section.terms);
+    for (const auto& signs : combinations) {
+        if (section.remainder == RemainderRule::Some
+            && std::find(signs.begin(), signs.end(), Operation::Divide) != signs.end())
+            continue;
+        for (const Expression& shape : shapes) {
+            Problem problem;
+            problem.kind = section.kind;
+            problem.operations = signs;
+            problem.brackets = NeededBrackets(shape, signs);
+            if ((section.brackets == BracketRule::None && !problem.brackets.empty())
+                || (section.brackets == BracketRule::Some && problem.brackets.empty()))
+                continue;
+            std::vector<Span> values;
+            for (const Expression::Node& node : shape.nodes) {
+                values.push_back(node.isLeaf()
+                        ? operands[std::size_t(node.index)]
+                        : Apply(signs[std::size_t(node.index)], values[std::size_t(node.left)],
+                            values[std::size_t(node.right)], section.result));
+            }
+            for (const Span& operand : operands)
+                problem.operands.push_back(operand.max);
+            problem.answer = std::max<std::int64_t>(values.back().max, 0);
+            AddWithBlanks(problems, std::move(problem));
+        }
+    }
+}
+
 } // namespace
 
 std::vector<Problem> LargestProblems(const Section& section)
@@ -159,7 +205,7 @@ std::vector<Problem> LargestProblems(const Section& section)
     if (section.kind == ProblemKind::Compare && section.listed.empty())
         return LargestComparisons(section);
     std::vector<Problem> problems;
-    const bool readable = (section.terms == 2 || section.terms == 3) && section.step > 0
+    const bool readable = section.terms >= 2 && section.terms <= 4 && section.step > 0
         && (section.operands.size() == 1 || section.operands.size() == std::size_t(section.terms));
     if (!section.listed.empty() || !readable)
         return problems;
@@ -171,6 +217,10 @@ std::vector<Problem> LargestProblems(const Section& section)
         if (!span)
             return problems; // no operand at all: the section allows no problem
         operands.push_back(*span);
+    }
+    if (section.terms == 4 || section.brackets != BracketRule::None) {
+        AddBracketProblems(problems, section, operands);
+        return problems;
     }
     const std::vector<Operation> operations = Distinct(section.operations);
     const Range& result = section.result;

@@ -4,6 +4,7 @@
 #include "core/error.h"
 #include "core/evaluate_problem.h"
 #include "core/worksheet_comparison.h"
+#include "core/worksheet_expression.h"
 
 #include <regex>
 #include <utility>
@@ -23,6 +24,7 @@ std::string LeftSide(const Problem& problem, bool filled)
     for (std::size_t i = 0; i < problem.operands.size(); ++i) {
         if (i > 0)
             text += OperationSymbol(problem.operations[i - 1]);
+        text += OpeningBrackets(problem.brackets, static_cast<int>(i));
         const std::string operand = std::to_string(problem.operands[i]);
         if (static_cast<int>(i) != problem.blank)
             text += operand;
@@ -30,6 +32,7 @@ std::string LeftSide(const Problem& problem, bool filled)
             text += "（" + operand + "）";
         else
             text += OpenBlank;
+        text += ClosingBrackets(problem.brackets, static_cast<int>(i));
     }
     return text + "=";
 }

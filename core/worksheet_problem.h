@@ -10,6 +10,16 @@
 
 namespace numora::worksheet {
 
+/// A bracket around the operands first to last (from 0, as written). Written "[ ]" when it holds
+/// another bracket, "( )" otherwise.
+struct Bracket
+{
+    int first = 0;
+    int last = 0;
+
+    friend bool operator==(const Bracket&, const Bracket&) = default;
+};
+
 /// One composed problem with its answer.
 struct Problem
 {
@@ -32,6 +42,8 @@ struct Problem
     std::vector<std::int64_t> rightOperands {};
     std::vector<Operation> rightOperations {};
     std::int64_t rightAnswer = 0;
+    /// Its brackets, outer before inner where they start together; empty for the usual order.
+    std::vector<Bracket> brackets {};
 
     friend bool operator==(const Problem&, const Problem&) = default;
 };
@@ -46,6 +58,11 @@ std::string ProblemText(const Problem& problem);
 /// The problem as on the answer page: "12+5=17", "3+（4）=7", "29÷4=7……1",
 /// "10÷13=0.769230769230769", a comparison with its sign, "35+8>42".
 std::string AnswerText(const Problem& problem);
+
+/// The lines of a problem worked step by step (脱式计算), one step a line, as a textbook writes
+/// them: "(36+24)÷5", "=60÷5", "=12". Brackets first (the inner first), then × and ÷, then + and
+/// -, each from the left.
+std::vector<std::string> StepwiseLines(const Problem& problem);
 
 /// A problem of two whole numbers as the window's sheet writes it: "12+5=", "-3--5=", "7*8=",
 /// "10/13=" (or with × ÷), its answer as the sheet grades it. Throws numora::Error naming the

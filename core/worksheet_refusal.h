@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -63,6 +64,9 @@ public:
         /// A comparison's outcome whose share could not be met, "<", "=" or ">"; empty
         /// otherwise.
         std::string comparison;
+        /// With brackets in the section: whether the share was of its problems with brackets
+        /// or of those without.
+        std::optional<bool> bracketed;
     };
 
     SectionRefusal(const std::string& message, Facts facts)

@@ -3,6 +3,7 @@
 
 #include "core/column_rules.h"
 #include "core/worksheet_engine_fault.h"
+#include "core/worksheet_expression.h"
 #include "core/worksheet_random.h"
 #include "core/worksheet_range.h"
 
@@ -357,6 +358,8 @@ std::int64_t NthFreeOperand(
 
 std::vector<int> FillableBlanks(const Problem& problem)
 {
+    if (!problem.brackets.empty() || problem.operands.size() > 3)
+        return FillableExpressionBlanks(problem);
     const auto& v = problem.operands;
     const auto& ops = problem.operations;
     const auto additive

@@ -46,8 +46,11 @@ numora::worksheet::Section CheckedSection(numora::worksheet::Section section)
     if (section.operands.size() != 1 && section.operands.size() != std::size_t(section.terms))
         Refuse(QStringLiteral("运算数：写了 %1 个范围，%2只能写一个，或每个数一个（%3 个）")
                    .arg(section.operands.size())
-                   .arg(section.terms == 3 ? QStringLiteral("“三个数（连算）”")
-                                           : QStringLiteral("“两个数”"))
+                   .arg(section.terms == 4      ? QStringLiteral("“四个数”")
+                           : section.terms == 3 ? QStringLiteral("“三个数（连算）”")
+                                                : QStringLiteral("“两个数”"))
                    .arg(section.terms));
+    if (section.terms == 2 && section.brackets != numora::worksheet::BracketRule::None)
+        Refuse(QStringLiteral("括号：两个数的题没有括号，请选“三个数”或“四个数”"));
     return section;
 }

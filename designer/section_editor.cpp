@@ -24,6 +24,7 @@
 
 namespace {
 
+using numora::worksheet::BracketRule;
 using numora::worksheet::ColumnRule;
 using numora::worksheet::CompareSides;
 using numora::worksheet::Operation;
@@ -121,7 +122,8 @@ SectionEditor::SectionEditor(QWidget* parent)
         { { QStringLiteral("口算"), ProblemKind::Result },
             { QStringLiteral("填空"), ProblemKind::Blank },
             { QStringLiteral("竖式"), ProblemKind::Vertical },
-            { QStringLiteral("比大小"), ProblemKind::Compare } });
+            { QStringLiteral("比大小"), ProblemKind::Compare },
+            { QStringLiteral("脱式计算"), ProblemKind::Stepwise } });
     m_count = Number(this, QStringLiteral("题数"), limits::SmallestCount, limits::LargestCount);
     m_moveUp = Button(this, QStringLiteral("上移"), QStringLiteral("上移这一节"));
     m_moveDown = Button(this, QStringLiteral("下移"), QStringLiteral("下移这一节"));
@@ -136,7 +138,12 @@ SectionEditor::SectionEditor(QWidget* parent)
         operations->addWidget(m_operations[i]);
     }
     m_terms = Choices<int>(this, QStringLiteral("项数"),
-        { { QStringLiteral("两个数"), 2 }, { QStringLiteral("三个数（连算）"), 3 } });
+        { { QStringLiteral("两个数"), 2 }, { QStringLiteral("三个数（连算）"), 3 },
+            { QStringLiteral("四个数"), 4 } });
+    m_brackets = Choices<BracketRule>(this, QStringLiteral("括号"),
+        { { QStringLiteral("不带括号"), BracketRule::None },
+            { QStringLiteral("都带括号"), BracketRule::Some },
+            { QStringLiteral("一半带括号"), BracketRule::Any } });
     m_operands = Text(this, QStringLiteral("运算数的范围"));
     m_operands->setPlaceholderText(QStringLiteral("1-9，或每个数一个：2-89, 2-9"));
     m_step = Number(this, QStringLiteral("都是几的倍数"), 1, limits::LargestOperand);
@@ -204,12 +211,13 @@ SectionEditor::SectionEditor(QWidget* parent)
     grid->addWidget(m_remainder, 3, 4, 1, 2);
 
     grid->addWidget(m_avoidTrivial, 4, 0, 1, 2);
+    grid->addWidget(m_brackets, 4, 2, 1, 2);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(m_moveUp);
     buttons->addWidget(m_moveDown);
     buttons->addWidget(m_remove);
-    grid->addLayout(buttons, 4, 2, 1, 4);
+    grid->addLayout(buttons, 4, 4, 1, 2);
     grid->addWidget(Caption(this, QStringLiteral("比例"), m_weights[0]), 5, 0);
     grid->addLayout(weights, 5, 1, 1, 3);
     grid->addWidget(m_sides, 5, 4, 1, 2);
@@ -219,7 +227,7 @@ SectionEditor::SectionEditor(QWidget* parent)
 
     for (QLineEdit* box : { m_heading, m_operands, m_result, m_listed })
         connect(box, &QLineEdit::textEdited, this, &SectionEditor::notifyChange);
-    for (QComboBox* box : { m_kind, m_terms, m_carry, m_borrow, m_remainder, m_sides })
+    for (QComboBox* box : { m_kind, m_terms, m_carry, m_borrow, m_remainder, m_sides, m_brackets })
         connect(box, &QComboBox::currentIndexChanged, this, &SectionEditor::notifyChange);
     for (QSpinBox* box : { m_count, m_step })
         connect(box, &QSpinBox::valueChanged, this, &SectionEditor::notifyChange);
@@ -255,7 +263,8 @@ void SectionEditor::setSection(const numora::worksheet::Section& section)
         m_operations[i]->setChecked(
             std::ranges::find(section.operations, OperationBoxes[i].operation)
             != section.operations.end());
-    Choose(m_terms, section.terms == 3 ? 3 : 2);
+    Choose(m_terms, section.terms == 3 || section.terms == 4 ? section.terms : 2);
+    Choose(m_brackets, section.brackets);
     m_operands->setText(range_text::Write(section.operands));
     m_step->setValue(section.step);
     m_result->setText(range_text::Write({ section.result }));
@@ -316,6 +325,7 @@ numora::worksheet::Section SectionEditor::section() const
     if (std::ranges::all_of(section.mix, [](const auto& weight) { return weight.weight == 1; }))
         section.mix.clear();
     section.sides = Chosen<CompareSides>(m_sides);
+    section.brackets = Chosen<BracketRule>(m_brackets);
     static const QRegularExpression separators(QStringLiteral("[,，;；、\\s]+"));
     for (const QString& problem : m_listed->text().split(separators, Qt::SkipEmptyParts))
         section.listed.push_back(problem.toStdString());
@@ -328,7 +338,7 @@ QList<QWidget*> SectionEditor::focusOrder() const
     for (QCheckBox* box : m_operations)
         order.append(box);
     order << m_terms << m_count << m_operands << m_step << m_result << m_carry << m_borrow
-          << m_remainder << m_avoidTrivial << m_moveUp << m_moveDown << m_remove;
+          << m_remainder << m_avoidTrivial << m_brackets << m_moveUp << m_moveDown << m_remove;
     for (QSpinBox* box : m_weights)
         order.append(box);
     order << m_sides << m_listed;
@@ -360,7 +370,7 @@ void SectionEditor::enableRules()
     // A section that lists its problems draws none: its rules stay as they were, out of use.
     const bool drawn = m_listed->text().trimmed().isEmpty();
     for (QWidget* rule : std::initializer_list<QWidget*> { m_kind, m_count, m_terms, m_operands,
-             m_step, m_result, m_carry, m_borrow, m_remainder, m_avoidTrivial })
+             m_step, m_result, m_carry, m_borrow, m_remainder, m_avoidTrivial, m_brackets })
         rule->setEnabled(drawn);
     for (QCheckBox* box : m_operations)
         box->setEnabled(drawn);

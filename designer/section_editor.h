@@ -73,4 +73,5 @@ private:
     QPushButton* m_moveUp = nullptr;
     QPushButton* m_moveDown = nullptr;
     QPushButton* m_remove = nullptr;
+    QComboBox* m_brackets = nullptr;
 };

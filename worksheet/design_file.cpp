@@ -31,12 +31,13 @@ template <typename Value> struct Name
     const char* text;
 };
 
-constexpr std::array<Name<ProblemKind>, 4> KindNames { {
+constexpr auto KindNames = std::to_array<Name<ProblemKind>>({
     { ProblemKind::Result, "result" },
     { ProblemKind::Blank, "blank" },
     { ProblemKind::Vertical, "vertical" },
     { ProblemKind::Compare, "compare" },
-} };
+    { ProblemKind::Stepwise, "stepwise" },
+});
 constexpr std::array<Name<CompareSides>, 3> SidesNames { {
     { CompareSides::ProblemNumber, "problem-number" },
     { CompareSides::ProblemProblem, "problem-problem" },
@@ -60,6 +61,11 @@ constexpr std::array<Name<RemainderRule>, 3> RemainderNames { {
     { RemainderRule::None, "none" },
     { RemainderRule::Some, "some" },
     { RemainderRule::Any, "any" },
+} };
+constexpr std::array<Name<BracketRule>, 3> BracketNames { {
+    { BracketRule::None, "none" },
+    { BracketRule::Some, "some" },
+    { BracketRule::Any, "any" },
 } };
 constexpr std::array<Name<bool>, 2> TrivialNames { {
     { false, "allow" },
@@ -88,13 +94,14 @@ constexpr auto FieldLabels = std::to_array<std::pair<const char*, const char*>>(
     { "mix", "各运算的比例" },
     { "fields", "表头" },
     { "sides", "比大小的两边" },
+    { "brackets", "括号" },
 });
 
 constexpr std::initializer_list<const char*> DesignFields { "title", "columns", "seed", "sections",
     "fields" };
 constexpr std::initializer_list<const char*> SectionFields { "kind", "operations", "terms",
     "operands", "step", "result", "carry", "borrow", "remainder", "trivial", "count", "heading",
-    "problems", "mix", "sides" };
+    "problems", "mix", "sides", "brackets" };
 
 // A message in both languages; the reader words it in the one asked for.
 struct Words
@@ -345,7 +352,7 @@ Section ReadSection(
             section.operations.push_back(fields.namedValue(sign, "operations", OperationNames));
     }
     if (fields.has("terms"))
-        section.terms = fields.number("terms", 2, 3);
+        section.terms = fields.number("terms", 2, 4);
     if (fields.has("operands")) {
         const QJsonArray operands = fields.value("operands").toArray();
         section.operands.clear();
@@ -395,6 +402,13 @@ Section ReadSection(
         section.mix = ReadMix(fields, section.operations);
     if (fields.has("sides"))
         section.sides = fields.named("sides", SidesNames);
+    if (fields.has("brackets")) {
+        section.brackets = fields.named("brackets", BracketNames);
+        if (section.brackets != BracketRule::None && section.terms == 2)
+            fields.fail(QStringLiteral("brackets"),
+                { QStringLiteral("needs terms of 3 or 4: a problem of two numbers has no brackets"),
+                    QStringLiteral("两个数的题没有括号，要把“项数”（terms）设为 3 或 4") });
+    }
     return section;
 }
 
@@ -661,6 +675,8 @@ QByteArray WriteDesign(const Design& design, std::optional<PaperNumber> paperNum
         // Written for a comparison, or where set, so that a design reads back as it was.
         if (section.kind == ProblemKind::Compare || section.sides != CompareSides::ProblemNumber)
             object.insert(QStringLiteral("sides"), NameOf(section.sides, SidesNames));
+        if (section.brackets != BracketRule::None)
+            object.insert(QStringLiteral("brackets"), NameOf(section.brackets, BracketNames));
         sections.append(object);
     }
     root.insert(QStringLiteral("sections"), sections);

@@ -85,6 +85,8 @@ int SectionColumns(const numora::worksheet::Design& design, std::size_t section)
     case ProblemKind::Vertical:
     case ProblemKind::Compare:
         return 3;
+    case ProblemKind::Stepwise:
+        return 2;
     }
     return 4;
 }

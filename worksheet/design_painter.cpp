@@ -3,6 +3,7 @@
 
 #include "app/window_font.h"
 #include "core/worksheet_comparison.h"
+#include "worksheet/stepwise_painter.h"
 #include "worksheet/vertical_painter.h"
 #include "worksheet/worksheet_layout.h"
 
@@ -57,6 +58,10 @@ class Measure
 public:
     qreal width(const QString& text) const { return m_metrics.horizontalAdvance(text) / m_size; }
     qreal digit() const { return width(QStringLiteral("0")); }
+    qreal stepwiseWidth(const Problem& problem, bool withAnswers) const
+    {
+        return stepwise_painter::CellWidth(problem, withAnswers, m_metrics, m_size);
+    }
 
 private:
     qreal m_size = NominalFontSize;
@@ -95,7 +100,11 @@ SectionNeeds Needs(const PageSection& section, const Measure& measure)
     if (section.withAnswers)
         needs.rowHeight = AnswerRowHeight;
     for (const Problem& problem : measured) {
-        if (section.withAnswers && DrawnWithAnswer(section, problem)) {
+        if (section.kind == ProblemKind::Stepwise) {
+            needs.rowHeight = std::max(needs.rowHeight, stepwise_painter::CellHeight(problem));
+            needs.cellWidth
+                = std::max(needs.cellWidth, measure.stepwiseWidth(problem, section.withAnswers));
+        } else if (section.withAnswers && DrawnWithAnswer(section, problem)) {
             const QSizeF cell = VerticalCell(section, problem, measure);
             needs.cellWidth = std::max(needs.cellWidth, cell.width());
             needs.rowHeight = std::max(needs.rowHeight, cell.height());
@@ -201,7 +210,9 @@ void DrawSection(
         const Problem& problem = section.problems[i];
         const QRectF cell = place.cells[i];
         const QRectF inner = cell.adjusted(CellInset, 0, -CellInset, 0);
-        if (section.withAnswers && DrawnWithAnswer(section, problem))
+        if (section.kind == ProblemKind::Stepwise)
+            stepwise_painter::Draw(painter, inner, problem, section.withAnswers);
+        else if (section.withAnswers && DrawnWithAnswer(section, problem))
             vertical_painter::Paint(painter, inner, problem, places, true);
         else if (besideDivisions)
             painter.drawText(vertical_painter::DividendLine(inner, fontSize),

@@ -52,11 +52,24 @@ QString ComparisonProblems(const SectionRefusal::Facts& facts)
         .arg(QString::fromUtf8(numora::worksheet::OperationSymbol(facts.operations.front())), sign);
 }
 
+// With brackets in the section: "带括号的“+ × -”题", the signs as written left to right.
+QString ShareProblems(const SectionRefusal::Facts& facts)
+{
+    if (!facts.bracketed)
+        return ShareProblems(facts.operations);
+    QStringList signs;
+    for (const auto operation : facts.operations)
+        signs.append(QString::fromUtf8(numora::worksheet::OperationSymbol(operation)));
+    return QStringLiteral("%1“%2”题")
+        .arg(*facts.bracketed ? QStringLiteral("带括号的") : QStringLiteral("不带括号的"),
+            signs.join(u' '));
+}
+
 // A refusal of one operation's share: too few of its problems for what the section gives it.
 QString TooFewForShare(const SectionRefusal::Facts& facts, const QString& name)
 {
     const QString problems
-        = facts.comparison.empty() ? ShareProblems(facts.operations) : ComparisonProblems(facts);
+        = facts.comparison.empty() ? ShareProblems(facts) : ComparisonProblems(facts);
     if (facts.available == 0)
         return QStringLiteral("%1按这些要求出不了%2，请放宽范围或条件，或去掉这种运算。")
             .arg(name, problems);
@@ -120,8 +133,7 @@ QString ChineseRefusalText(const SectionRefusal& refusal)
         if (!facts.operations.empty() || !facts.comparison.empty())
             return QStringLiteral("%1试了许多次，%2只找到 %3 道不同的，少于按比例该出的 %4 道。")
                 .arg(name,
-                    facts.comparison.empty() ? ShareProblems(facts.operations)
-                                             : ComparisonProblems(facts))
+                    facts.comparison.empty() ? ShareProblems(facts) : ComparisonProblems(facts))
                 .arg(facts.available)
                 .arg(facts.needed);
         return QStringLiteral("%1试了许多次，只找到 %2 道不同的题，少于每张要的 %3 道。")

@@ -143,6 +143,8 @@ void PaintDivision(QPainter& painter, const QRectF& cell, const Problem& problem
 
 Form FormOf(const Problem& problem)
 {
+    if (!problem.brackets.empty())
+        return Form::Across;
     if (problem.operations.size() == 1)
         return problem.operations[0] == Operation::Divide ? Form::LongDivision : Form::Stacked;
     return std::ranges::all_of(problem.operations,

@@ -424,7 +424,7 @@ TEST(ComposeWorksheets, AcceptsSectionsThatCannotShareAProblem)
 TEST(ComposeWorksheets, RefusesMalformedSections)
 {
     const std::vector<std::pair<Section, std::string>> malformed = {
-        { With(Make({ Add }, { { 0, 9 } }), [](Section& s) { s.terms = 4; }), "terms" },
+        { With(Make({ Add }, { { 0, 9 } }), [](Section& s) { s.terms = 5; }), "terms" },
         { Make({}, { { 0, 9 } }), "operations" },
         { Make({ Add }, { { 0, 9 }, { 0, 9 }, { 0, 9 } }), "operands" },
         { Make({ Add }, { { 5, 4 } }), "operands" },

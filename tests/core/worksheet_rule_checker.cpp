@@ -2,7 +2,9 @@
 #include "tests/core/worksheet_rule_checker.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdint>
+#include <cstdlib>
 #include <map>
 #include <optional>
 #include <set>
@@ -253,6 +255,236 @@ std::vector<std::string> ComparisonViolations(const Section& section, const Prob
     return violations;
 }
 
+// A problem with brackets, or of four terms, read from its printed text: numbers, the four signs
+// and the two kinds of brackets, worked as a pupil is taught (brackets first, × and ÷ before + and
+// -, from the left). Each step keeps its place among the signs as printed, so that two readings
+// that work the same signs in the same order compare equal.
+struct Reading
+{
+    std::vector<std::int64_t> operands;
+    std::vector<Operation> operations;
+    std::vector<Step> steps;
+    /// Each step's sign and the signs worked before it in its sides, as a bracketed text.
+    std::string order;
+    std::int64_t value = 0;
+    bool workable = true;
+};
+
+class TextReader
+{
+public:
+    explicit TextReader(const std::string& text)
+        : m_text(text)
+    { }
+
+    std::optional<Reading> read()
+    {
+        Reading reading;
+        const auto whole = sum(reading);
+        if (!whole || m_at != m_text.size())
+            return std::nullopt;
+        reading.value = whole->first;
+        reading.order = whole->second;
+        return reading;
+    }
+
+private:
+    using Value = std::optional<std::pair<std::int64_t, std::string>>;
+
+    bool take(const std::string& token)
+    {
+        if (m_text.compare(m_at, token.size(), token) != 0)
+            return false;
+        m_at += token.size();
+        return true;
+    }
+
+    Value work(Reading& reading, Operation operation, const Value& x, const Value& y)
+    {
+        if (!x || !y)
+            return std::nullopt;
+        Step step { operation, x->first, y->first, 0, 0 };
+        switch (operation) {
+        case Operation::Add:
+            step.value = x->first + y->first;
+            break;
+        case Operation::Subtract:
+            step.value = x->first - y->first;
+            reading.workable = reading.workable && step.value >= 0;
+            break;
+        case Operation::Multiply:
+            step.value = x->first * y->first;
+            break;
+        case Operation::Divide:
+            if (y->first == 0) {
+                reading.workable = false;
+                return std::pair { std::int64_t(0), std::string("?") };
+            }
+            step.value = x->first / y->first;
+            step.remainder = x->first % y->first;
+            break;
+        }
+        reading.steps.push_back(step);
+        return std::pair { step.value,
+            "{" + x->second + OperationSymbol(operation) + y->second + "}" };
+    }
+
+    Value sum(Reading& reading)
+    {
+        Value left = product(reading);
+        for (;;) {
+            if (take("+")) {
+                reading.operations.push_back(Operation::Add);
+                left = work(reading, Operation::Add, left, product(reading));
+            } else if (take("-")) {
+                reading.operations.push_back(Operation::Subtract);
+                left = work(reading, Operation::Subtract, left, product(reading));
+            } else {
+                return left;
+            }
+        }
+    }
+
+    Value product(Reading& reading)
+    {
+        Value left = factor(reading);
+        for (;;) {
+            if (take("×")) {
+                reading.operations.push_back(Operation::Multiply);
+                left = work(reading, Operation::Multiply, left, factor(reading));
+            } else if (take("÷")) {
+                reading.operations.push_back(Operation::Divide);
+                left = work(reading, Operation::Divide, left, factor(reading));
+            } else {
+                return left;
+            }
+        }
+    }
+
+    Value factor(Reading& reading)
+    {
+        for (const auto& [open, close] : { std::pair { "(", ")" }, std::pair { "[", "]" } }) {
+            if (take(open)) {
+                Value inner = sum(reading);
+                return take(close) ? inner : std::nullopt;
+            }
+        }
+        std::size_t digits = 0;
+        while (m_at + digits < m_text.size()
+            && std::isdigit(static_cast<unsigned char>(m_text[m_at + digits])))
+            ++digits;
+        if (digits == 0 || digits > 12)
+            return std::nullopt;
+        const std::int64_t number = std::stoll(m_text.substr(m_at, digits));
+        m_at += digits;
+        reading.operands.push_back(number);
+        return std::pair { number, std::to_string(reading.operands.size() - 1) };
+    }
+
+    std::string m_text;
+    std::size_t m_at = 0;
+};
+
+// The printed problem without "=" and anything after it, with no blank left open.
+std::string PrintedLeftSide(Problem problem)
+{
+    problem.kind = ProblemKind::Result;
+    problem.blank = -1;
+    std::string text = ProblemText(problem);
+    return text.substr(0, text.find('='));
+}
+
+bool UsesBracketSpace(const Section& section)
+{
+    return section.terms == 4 || section.brackets != BracketRule::None;
+}
+
+// Every pair of brackets in `text`: where each opens and closes.
+std::vector<std::pair<std::size_t, std::size_t>> BracketPairs(const std::string& text)
+{
+    std::vector<std::pair<std::size_t, std::size_t>> pairs;
+    std::vector<std::size_t> open;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '(' || text[i] == '[')
+            open.push_back(i);
+        else if ((text[i] == ')' || text[i] == ']') && !open.empty()) {
+            pairs.push_back({ open.back(), i });
+            open.pop_back();
+        }
+    }
+    return pairs;
+}
+
+// The rules of brackets in a printed problem: each pair changes the order of working, "[ ]" is
+// written around a "( )" and "( )" around no bracket, and the section's bracket rule.
+std::vector<std::string> BracketViolations(const Section& section, const std::string& text)
+{
+    std::vector<std::string> violations;
+    const auto pairs = BracketPairs(text);
+    if (section.brackets == BracketRule::None && !pairs.empty())
+        violations.push_back(text + " has brackets");
+    if (section.brackets == BracketRule::Some && pairs.empty())
+        violations.push_back(text + " has no brackets");
+    const auto whole = TextReader(text).read();
+    for (const auto& [open, close] : pairs) {
+        const std::string inside = text.substr(open + 1, close - open - 1);
+        const bool holds = inside.find_first_of("([") != std::string::npos;
+        if (holds != (text[open] == '['))
+            violations.push_back(text + ": " + text[open] + " around " + inside);
+        std::string without = text;
+        without.erase(close, 1);
+        without.erase(open, 1);
+        const auto plain = TextReader(without).read();
+        if (whole && plain && whole->order == plain->order)
+            violations.push_back(text + ": the bracket around " + inside + " changes nothing");
+    }
+    return violations;
+}
+
+std::vector<std::string> BracketProblemViolations(const Section& section, const Problem& problem)
+{
+    std::vector<std::string> violations;
+    const std::string text = PrintedLeftSide(problem);
+    const auto reading = TextReader(text).read();
+    if (!reading)
+        return { "cannot read " + text };
+    if (reading->operands != problem.operands || reading->operations != problem.operations)
+        violations.push_back(text + " is not written with its operands and signs");
+    if (!reading->workable)
+        violations.push_back(text + " cannot be worked");
+    for (const Step& step : reading->steps) {
+        if (step.operation == Operation::Divide && step.remainder != 0)
+            violations.push_back(text + ": a division inside a chain leaves a remainder");
+    }
+    const auto brackets = BracketViolations(section, text);
+    violations.insert(violations.end(), brackets.begin(), brackets.end());
+    const auto stepViolations = StepViolations(section, reading->steps);
+    violations.insert(violations.end(), stepViolations.begin(), stepViolations.end());
+    if (reading->value != problem.answer || problem.remainder != 0)
+        violations.push_back("wrong answer");
+    if (section.kind != ProblemKind::Blank) {
+        if (problem.blank != -1)
+            violations.push_back("a blank outside the blank kind");
+        return violations;
+    }
+    if (problem.blank < 0 || problem.blank >= section.terms)
+        return violations.push_back("no blank"), violations;
+    int answers = 0;
+    for (std::int64_t candidate = 0; candidate <= 100; ++candidate) {
+        Problem tried = problem;
+        tried.operands[static_cast<std::size_t>(problem.blank)] = candidate;
+        const auto other = TextReader(PrintedLeftSide(tried)).read();
+        bool exact = true;
+        for (const Step& step : other ? other->steps : std::vector<Step> {})
+            exact = exact && step.remainder == 0;
+        if (other && other->workable && exact && other->value == problem.answer)
+            ++answers;
+    }
+    if (answers > 1)
+        violations.push_back("a blank with " + std::to_string(answers) + " answers");
+    return violations;
+}
+
 } // namespace
 
 std::vector<std::string> RuleViolations(const Section& section, const Problem& problem)
@@ -278,6 +510,13 @@ std::vector<std::string> RuleViolations(const Section& section, const Problem& p
         if (v % section.step != 0)
             violations.push_back("operand " + std::to_string(v) + " not a multiple of the step");
     }
+    if (UsesBracketSpace(section)) {
+        const auto more = BracketProblemViolations(section, problem);
+        violations.insert(violations.end(), more.begin(), more.end());
+        return violations;
+    }
+    if (!problem.brackets.empty())
+        violations.push_back("brackets in a section without them");
     const auto steps = Work(problem.operands, problem.operations);
     if (!steps)
         return violations.push_back("cannot be worked"), violations;
@@ -326,6 +565,8 @@ std::string SameProblemKey(const Problem& problem)
         return "3:" + side(problem.operands, problem.operations) + "○"
             + side(problem.rightOperands, problem.rightOperations);
     }
+    if (problem.operands.size() > 3 || !problem.brackets.empty())
+        return std::to_string(static_cast<int>(problem.kind)) + ":" + PrintedLeftSide(problem);
     std::vector<std::int64_t> operands = problem.operands;
     const Operation first = problem.operations.front();
     if (operands.size() == 2 && (first == Operation::Add || first == Operation::Multiply)
@@ -418,8 +659,15 @@ std::vector<std::string> ShareViolations(
         }
         for (Operation second : operations) {
             const bool dividing = first == Operation::Divide || second == Operation::Divide;
-            if (!dividing || section.remainder != RemainderRule::Some)
+            if (section.terms == 3 && (!dividing || section.remainder != RemainderRule::Some))
                 weights[{ first, second }] = weightOf(first) * weightOf(second);
+            for (Operation third : operations) {
+                if (section.terms == 4
+                    && ((!dividing && third != Operation::Divide)
+                        || section.remainder != RemainderRule::Some))
+                    weights[{ first, second, third }]
+                        = weightOf(first) * weightOf(second) * weightOf(third);
+            }
         }
     }
     std::int64_t total = 0;
@@ -452,6 +700,14 @@ std::vector<std::string> ShareViolations(
             violations.push_back(signs(group) + " has " + std::to_string(counts[group]) + " of "
                 + std::to_string(n) + " problems, more than one from its share");
     }
+    if (section.brackets == BracketRule::Any) {
+        // Bracketed and plain problems share the sheet equally, within one.
+        const auto bracketed = std::count_if(problems.begin(), problems.end(),
+            [](const Problem& problem) { return !BracketPairs(PrintedLeftSide(problem)).empty(); });
+        if (std::abs(2 * bracketed - n) > 1)
+            violations.push_back(std::to_string(bracketed) + " of " + std::to_string(n)
+                + " problems have brackets, not half within one");
+    }
     if (section.kind == ProblemKind::Blank && !problems.empty()) {
         const auto [fewest, most] = std::minmax_element(places.begin(), places.end());
         if (*most - *fewest > 1)
@@ -482,4 +738,62 @@ std::vector<std::string> OutcomeShareViolations(const std::vector<Problem>& prob
                 + std::to_string(n) + ", more than one from an equal share");
     }
     return violations;
+}
+
+std::uint64_t CountAllowedBracketTexts(const Section& section)
+{
+    // Every way to bracket three or four operands, "?" standing for a sign.
+    static const std::vector<std::string> three { "a?b?c", "(a?b)?c", "a?(b?c)" };
+    static const std::vector<std::string> four { "a?b?c?d", "(a?b)?c?d", "a?(b?c)?d", "a?b?(c?d)",
+        "(a?b?c)?d", "a?(b?c?d)", "(a?b)?(c?d)", "[(a?b)?c]?d", "[a?(b?c)]?d", "a?[(b?c)?d]",
+        "a?[b?(c?d)]" };
+    const auto& templates = section.terms == 3 ? three : four;
+    const auto terms = static_cast<std::size_t>(section.terms);
+    std::set<std::string> allowed;
+    std::vector<std::int64_t> operands(terms);
+    std::vector<Operation> operations(terms - 1);
+    const auto tryAll = [&] {
+        for (const std::string& form : templates) {
+            std::string text;
+            std::size_t sign = 0;
+            for (const char c : form) {
+                if (c >= 'a' && c <= 'd')
+                    text += std::to_string(operands[std::size_t(c - 'a')]);
+                else if (c == '?')
+                    text += OperationSymbol(operations[sign++]);
+                else
+                    text += c;
+            }
+            const auto reading = TextReader(text).read();
+            if (!reading || !reading->workable || !BracketViolations(section, text).empty()
+                || !StepViolations(section, reading->steps).empty())
+                continue;
+            bool exact = true;
+            for (const Step& step : reading->steps)
+                exact = exact && step.remainder == 0;
+            if (exact)
+                allowed.insert(text);
+        }
+    };
+    const auto walkOperands = [&](auto& self, std::size_t i) -> void {
+        if (i == terms)
+            return tryAll();
+        const Range range = OperandRange(section, i);
+        for (std::int64_t v = range.min; v <= range.max; ++v) {
+            if (v % section.step == 0) {
+                operands[i] = v;
+                self(self, i + 1);
+            }
+        }
+    };
+    const auto walkOperations = [&](auto& self, std::size_t i) -> void {
+        if (i == terms - 1)
+            return walkOperands(walkOperands, 0);
+        for (Operation operation : section.operations) {
+            operations[i] = operation;
+            self(self, i + 1);
+        }
+    };
+    walkOperations(walkOperations, 0);
+    return allowed.size();
 }

@@ -34,3 +34,7 @@ std::vector<numora::worksheet::Problem> ListAllowedProblems(
 /// values. Empty when they keep them.
 std::vector<std::string> OutcomeShareViolations(
     const std::vector<numora::worksheet::Problem>& problems, int outcomes);
+/// How many different problems of three or four terms `section` allows with its bracket rule,
+/// by writing every operand and sign into every way of bracketing them and keeping the texts
+/// that keep every rule; for small sections without blanks only.
+std::uint64_t CountAllowedBracketTexts(const numora::worksheet::Section& section);

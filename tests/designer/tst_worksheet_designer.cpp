@@ -38,6 +38,7 @@
 
 namespace {
 
+using numora::worksheet::BracketRule;
 using numora::worksheet::ColumnRule;
 using numora::worksheet::CompareSides;
 using numora::worksheet::Design;
@@ -375,6 +376,14 @@ private slots:
         // The third section, 三、竖式, has chains of three.
         QTest::newRow("项数") << 2 << choice("项数", "两个数")
                               << DesignChange([](Design& d) { d.sections[2].terms = 2; });
+        QTest::newRow("项数：四个数") << 2 << choice("项数", "四个数")
+                                      << DesignChange([](Design& d) { d.sections[2].terms = 4; });
+        QTest::newRow("括号") << 2 << choice("括号", "都带括号") << DesignChange([](Design& d) {
+            d.sections[2].brackets = BracketRule::Some;
+        });
+        QTest::newRow("题型：脱式计算")
+            << 2 << choice("题型", "脱式计算")
+            << DesignChange([](Design& d) { d.sections[2].kind = ProblemKind::Stepwise; });
         QTest::newRow("题数") << 1 << number("题数", 8)
                               << DesignChange([](Design& d) { d.sections[1].count = 8; });
         QTest::newRow("运算数的范围")
@@ -877,6 +886,18 @@ private slots:
         wide.sections[0].result = { 0, 3000 };
         QTest::newRow("too wide for its columns")
             << wide << "^第 1 节（一、口算）的题太宽，一页放不下 6 栏，请少分几栏。$";
+        Design halves = MixedDesign();
+        halves.sections[0].terms = 3;
+        halves.sections[0].brackets = BracketRule::Any;
+        halves.sections[0].operations = { Operation::Subtract };
+        halves.sections[0].operands = { { 1, 5 } };
+        halves.sections[0].result = { 0, 9 };
+        halves.sections[0].borrow = ColumnRule::Any;
+        halves.sections[0].avoidTrivial = false;
+        halves.sections[0].count = 60;
+        QTest::newRow("too few without brackets for their half")
+            << halves
+            << "^第 1 节（一、口算）的不带括号的“- -”题只有 20 道不同的，少于按比例该出的 30 道。$";
         Design listing = MixedDesign();
         listing.sections[2].listed.assign(101, "12+5=");
         QTest::newRow("lists more than a sheet holds")

@@ -42,7 +42,8 @@ void DesignFileTest::readsEveryField()
               "operands": [[10, 99], [2, 9], [1, 9]], "step": 2, "result": [5, 500],
               "carry": "none", "borrow": "some", "remainder": "any", "trivial": "avoid",
               "count": 12, "heading": "二、填空", "mix": {"+": 3, "×": 1, "/": 2} },
-            { "operations": ["-"] }
+            { "operations": ["-"] },
+            { "kind": "stepwise", "terms": 4, "brackets": "some" }
         ]
     })";
     Section first;
@@ -62,7 +63,11 @@ void DesignFileTest::readsEveryField()
     first.mix = { { Operation::Add, 3 }, { Operation::Multiply, 1 }, { Operation::Divide, 2 } };
     Section second;
     second.operations = { Operation::Subtract };
-    const Design expected { "二年级练习", 4, { first, second } };
+    Section third;
+    third.kind = ProblemKind::Stepwise;
+    third.terms = 4;
+    third.brackets = BracketRule::Some;
+    const Design expected { "二年级练习", 4, { first, second, third } };
 
     QVERIFY(ReadDesign(json) == expected);
 }
@@ -80,7 +85,11 @@ void DesignFileTest::writesWhatItReads()
     Section compare;
     compare.kind = ProblemKind::Compare;
     compare.sides = CompareSides::ProblemProblem;
-    const Design design { "口算练习", 0, { Section {}, vertical, compare } };
+    Section stepwise;
+    stepwise.kind = ProblemKind::Stepwise;
+    stepwise.terms = 4;
+    stepwise.brackets = BracketRule::Any;
+    const Design design { "口算练习", 0, { Section {}, vertical, compare, stepwise } };
 
     const QByteArray written = WriteDesign(design);
     QVERIFY(ReadDesign(written) == design);
@@ -88,6 +97,9 @@ void DesignFileTest::writesWhatItReads()
     // The sides are written for a comparison only, so other sections' files stay as they were.
     QCOMPARE(written.count("\"sides\""), 1);
     QVERIFY(written.contains("\"problem-problem\""));
+    // Brackets are written only where a section has them, so that older designs write back as
+    // they were read.
+    QCOMPARE(written.count("\"brackets\""), 1);
 }
 
 void DesignFileTest::refusesMistakesNamingTheField_data()
@@ -157,9 +169,17 @@ void DesignFileTest::refusesMistakesNamingTheField_data()
                                    "\"some\""
                                 << "第 1 行，第 1 节的“进位”（carry）：只能是 \"any\"、\"none\"、"
                                    "\"some\" 之一";
-    QTest::newRow("terms") << QByteArray(R"({"sections": [{"terms": 4}]})")
-                           << "line 1: section 1, terms: must be a whole number from 2 to 3"
-                           << "第 1 行，第 1 节的“项数”（terms）：要填 2 到 3 的整数";
+    QTest::newRow("terms") << QByteArray(R"({"sections": [{"terms": 5}]})")
+                           << "line 1: section 1, terms: must be a whole number from 2 to 4"
+                           << "第 1 行，第 1 节的“项数”（terms）：要填 2 到 4 的整数";
+    QTest::newRow("brackets word")
+        << QByteArray(R"({"sections": [{"terms": 3, "brackets": "yes"}]})")
+        << "line 1: section 1, brackets: must be one of \"none\", \"some\", \"any\""
+        << "第 1 行，第 1 节的“括号”（brackets）：只能是 \"none\"、\"some\"、\"any\" 之一";
+    QTest::newRow("brackets on two terms")
+        << QByteArray("{\"sections\": [{\"terms\": 2,\n \"brackets\": \"some\"}]}")
+        << "line 2: section 1, brackets: needs terms of 3 or 4"
+        << "第 2 行，第 1 节的“括号”（brackets）：两个数的题没有括号";
     QTest::newRow("section not an object")
         << QByteArray("{\"sections\": [\n 3]}") << "line 2: section 1: must be an object"
         << "第 2 行，第 1 节：要写成 {…}";

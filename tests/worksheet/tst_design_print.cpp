@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/error.h"
+#include "core/worksheet_engine.h"
 #include "tests/worksheet/pdf_reader.h"
 #include "worksheet/design_command.h"
 #include "worksheet/design_pages.h"
@@ -199,6 +200,34 @@ private slots:
             QVERIFY2(answers.contains(QString::fromUtf8(text)), qPrintable(answers));
     }
 
+    // 脱式计算: eight problems of four numbers fit one page in two columns, each with an "=" line
+    // for every step and no answer; the answer page writes every step, one a line.
+    void stepwiseGivesEveryStepALine()
+    {
+        Design design;
+        Section section = Heading(ProblemKind::Stepwise, 8, "三、脱式计算");
+        section.terms = 4;
+        section.brackets = BracketRule::Any;
+        section.operations = { Add, Subtract, Multiply, Divide };
+        section.operands = { { 1, 100 } };
+        section.result = { 0, 1000 };
+        design.sections = { section };
+        const auto sheets = numora::worksheet::ComposeWorksheets(design, 1, 5);
+        const QString path = write(design, sheets);
+        QCOMPARE(pdf_reader::PageCount(path), 2);
+
+        const QStringList sheet = pdf_reader::Words(pdf_reader::PageText(path, 1));
+        QCOMPARE(sheet.count(QStringLiteral("=")), 8 * 3);
+        const QStringList answers = pdf_reader::Words(pdf_reader::PageText(path, 2));
+        for (const Problem& problem : sheets.front().sections.front()) {
+            const std::vector<std::string> lines = numora::worksheet::StepwiseLines(problem);
+            QVERIFY(sheet.contains(QString::fromStdString(lines.front())));
+            for (const std::string& line : lines)
+                QVERIFY2(answers.contains(QString::fromStdString(line)), line.c_str());
+            QVERIFY(!sheet.contains(QString::fromStdString(lines.back())));
+        }
+    }
+
     void sectionsKeepTheirColumns_data()
     {
         QTest::addColumn<int>("columns"); // the design's; 0 leaves them to the layout
@@ -209,6 +238,7 @@ private slots:
         QTest::newRow("口算 by default") << 0 << int(ProblemKind::Result) << 4;
         QTest::newRow("填空 by default") << 0 << int(ProblemKind::Blank) << 3;
         QTest::newRow("竖式 by default") << 0 << int(ProblemKind::Vertical) << 3;
+        QTest::newRow("脱式计算 by default") << 0 << int(ProblemKind::Stepwise) << 2;
     }
 
     // A section's problems run left to right across its columns, then on the next row.
@@ -273,7 +303,15 @@ private slots:
                 = pdf_reader::AnswerWords(pdf_reader::PageText(path, 3 + sheet));
             for (const auto& section : sheets[static_cast<std::size_t>(sheet)].sections) {
                 for (const Problem& problem : section) {
-                    const QString answer = QString::fromStdString(AnswerText(problem));
+                    // A division 竖式 is answered over its dividend: the quotient, "……" and
+                    // the remainder.
+                    const bool longDivision = problem.kind == ProblemKind::Vertical
+                        && problem.operations == std::vector { Operation::Divide };
+                    const QString answer
+                        = QString::fromStdString(longDivision ? std::to_string(problem.answer)
+                                    + (problem.remainder ? "……" + std::to_string(problem.remainder)
+                                                         : std::string())
+                                                              : AnswerText(problem));
                     QVERIFY2(answers.contains(answer), qPrintable(answer));
                     if (problem.kind == ProblemKind::Result)
                         QVERIFY(page.contains(QString::fromStdString(ProblemText(problem))));
