@@ -192,11 +192,14 @@ std::vector<std::int64_t> SameProblemKey(const Problem& problem)
     std::vector<std::int64_t> key { static_cast<std::int64_t>(problem.kind) };
     for (Operation operation : problem.operations)
         key.push_back(static_cast<std::int64_t>(operation));
-    std::vector<std::int64_t> operands = problem.operands;
+    std::vector<ExactNumber> operands = problem.operands;
     const Operation first = problem.operations.front();
     if (operands.size() == 2 && (first == Operation::Add || first == Operation::Multiply))
         std::sort(operands.begin(), operands.end());
-    key.insert(key.end(), operands.begin(), operands.end());
+    for (const ExactNumber& operand : operands) {
+        key.push_back(operand.numerator());
+        key.push_back(operand.denominator());
+    }
     return key;
 }
 
@@ -246,14 +249,16 @@ bool MayDraw(const Section& section, const Problem& problem)
         || !Allows(section, operation))
         return false;
     // A quotient written as a decimal is not the drawn one's: its result range cannot tell.
-    if (problem.writtenAnswer.empty() && !Contains(section.result, problem.answer))
+    if (problem.writtenAnswer.empty()
+        && (!problem.answer.isWhole() || !Contains(section.result, problem.answer.whole())))
         return false;
+    // A listed problem's operands are whole numbers, as ListedProblem reads them.
     const auto within = [&](std::int64_t first, std::int64_t second) {
         return Contains(OperandRange(section, 0), first)
             && Contains(OperandRange(section, 1), second);
     };
-    const std::int64_t first = problem.operands[0];
-    const std::int64_t second = problem.operands[1];
+    const std::int64_t first = problem.operands[0].whole();
+    const std::int64_t second = problem.operands[1].whole();
     return within(first, second) || (Commutative(operation) && within(second, first));
 }
 

@@ -14,6 +14,7 @@
 namespace {
 
 using namespace design_layout;
+using numora::worksheet::ExactNumber;
 using numora::worksheet::Operation;
 using numora::worksheet::Problem;
 using numora::worksheet::ProblemKind;
@@ -40,9 +41,14 @@ QString PrintedAnswer(const Problem& problem)
     return QString::fromStdString(numora::worksheet::AnswerText(problem));
 }
 
-int Digits(std::int64_t value)
+QString NumberText(const ExactNumber& value)
 {
-    return static_cast<int>(QString::number(value).size());
+    return QString::fromStdString(value.text());
+}
+
+int Digits(const ExactNumber& value)
+{
+    return static_cast<int>(NumberText(value).size());
 }
 
 // A 竖式 stacks its operands when they are added and subtracted, or when two are multiplied;
@@ -73,7 +79,7 @@ private:
 qreal StackWidth(const Problem& problem, const Measure& measure)
 {
     int digits = Digits(problem.answer);
-    for (const std::int64_t operand : problem.operands)
+    for (const ExactNumber& operand : problem.operands)
         digits = std::max(digits, Digits(operand));
     return (digits + 1.5) * measure.digit();
 }
@@ -150,8 +156,7 @@ void DrawStacked(QPainter& painter, const QRectF& cell, const Problem& problem, 
     qreal top = cell.top();
     for (std::size_t i = 0; i < problem.operands.size(); ++i) {
         const QRectF place(left, top, stackWidth, line);
-        painter.drawText(
-            place, Qt::AlignRight | Qt::AlignVCenter, QString::number(problem.operands[i]));
+        painter.drawText(place, Qt::AlignRight | Qt::AlignVCenter, NumberText(problem.operands[i]));
         if (i > 0)
             painter.drawText(place, Qt::AlignLeft | Qt::AlignVCenter,
                 QString::fromUtf8(numora::worksheet::OperationSymbol(problem.operations[i - 1])));

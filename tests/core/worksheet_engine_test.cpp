@@ -173,9 +173,9 @@ TEST_P(ComposedSection, KeepsEveryRuleWithoutRepeats)
     EXPECT_GE(checked, 10000);
 }
 
-int Digits(std::int64_t value)
+int Digits(const ExactNumber& value)
 {
-    return static_cast<int>(std::to_string(value).size());
+    return static_cast<int>(value.text().size());
 }
 
 // Whether `largest` is written at least as wide and as tall as `problem`: the same signs and

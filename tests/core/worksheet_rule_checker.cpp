@@ -76,6 +76,18 @@ std::optional<std::vector<Step>> Work(
     return steps;
 }
 
+// The operands of a problem of whole numbers; none when one of them is not whole.
+std::optional<std::vector<std::int64_t>> Wholes(const std::vector<ExactNumber>& numbers)
+{
+    std::vector<std::int64_t> wholes;
+    for (const ExactNumber& number : numbers) {
+        if (number.denominator() != 1)
+            return std::nullopt;
+        wholes.push_back(number.numerator());
+    }
+    return wholes;
+}
+
 std::vector<int> Digits(std::int64_t value)
 {
     std::vector<int> digits;
@@ -187,15 +199,18 @@ std::vector<std::string> RuleViolations(const Section& section, const Problem& p
             == section.operations.end())
             violations.push_back(std::string("operation ") + OperationSymbol(operation));
     }
+    const auto wholes = Wholes(problem.operands);
+    if (!wholes)
+        return { "an operand that is not a whole number" };
     for (std::size_t i = 0; i < terms; ++i) {
-        const std::int64_t v = problem.operands[i];
+        const std::int64_t v = (*wholes)[i];
         const Range range = OperandRange(section, i);
         if (v < range.min || v > range.max)
             violations.push_back("operand " + std::to_string(v) + " out of its range");
         if (v % section.step != 0)
             violations.push_back("operand " + std::to_string(v) + " not a multiple of the step");
     }
-    const auto steps = Work(problem.operands, problem.operations);
+    const auto steps = Work(*wholes, problem.operations);
     if (!steps)
         return violations.push_back("cannot be worked"), violations;
     const auto stepViolations = StepViolations(section, *steps);
@@ -215,7 +230,7 @@ std::vector<std::string> RuleViolations(const Section& section, const Problem& p
     // The blank has one answer: no other value in reach gives the same right side.
     int answers = 0;
     for (std::int64_t candidate = 0; candidate <= 100; ++candidate) {
-        std::vector<std::int64_t> operands = problem.operands;
+        std::vector<std::int64_t> operands = *wholes;
         operands[static_cast<std::size_t>(problem.blank)] = candidate;
         const auto tried = Work(operands, problem.operations);
         if (tried && tried->back().value == problem.answer
@@ -230,7 +245,7 @@ std::vector<std::string> RuleViolations(const Section& section, const Problem& p
 
 std::string SameProblemKey(const Problem& problem)
 {
-    std::vector<std::int64_t> operands = problem.operands;
+    std::vector<ExactNumber> operands = problem.operands;
     const Operation first = problem.operations.front();
     if (operands.size() == 2 && (first == Operation::Add || first == Operation::Multiply)
         && operands[0] > operands[1])
@@ -239,7 +254,8 @@ std::string SameProblemKey(const Problem& problem)
     for (std::size_t i = 0; i < operands.size(); ++i) {
         if (i > 0)
             key += OperationSymbol(problem.operations[i - 1]);
-        key += std::to_string(operands[i]);
+        key += std::to_string(operands[i].numerator()) + "/"
+            + std::to_string(operands[i].denominator());
     }
     return key;
 }
@@ -257,7 +273,7 @@ std::vector<Problem> ListAllowedProblems(const Section& section)
             return;
         Problem problem;
         problem.kind = section.kind;
-        problem.operands = operands;
+        problem.operands.assign(operands.begin(), operands.end());
         problem.operations = operations;
         problem.answer = steps->back().value;
         problem.remainder = steps->back().remainder;

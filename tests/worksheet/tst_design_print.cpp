@@ -25,7 +25,8 @@ Problem Made(ProblemKind kind, std::vector<std::int64_t> operands,
     std::vector<Operation> operations, std::int64_t answer, std::int64_t remainder = 0,
     int blank = -1)
 {
-    return { kind, std::move(operands), std::move(operations), answer, remainder, blank };
+    return { kind, { operands.begin(), operands.end() }, std::move(operations), answer, remainder,
+        blank };
 }
 
 Section Heading(ProblemKind kind, int count, const char* heading)
