@@ -23,5 +23,12 @@ inline constexpr int LargestColumns = 6;
 inline constexpr int LargestSheets = 1000;
 /// A sheet's seed: the same seed, design and sheet number give the same problems.
 inline constexpr std::uint64_t LargestSeed = 4294967295u;
+/// Decimal places of a decimal operand: 1 or 2.
+inline constexpr int SmallestDecimalPlaces = 1;
+inline constexpr int LargestDecimalPlaces = 2;
+/// Places within which a quotient of decimals ends, 0 to this.
+inline constexpr int LargestQuotientPlaces = 3;
+/// The places a quotient of decimals may have when a design does not say.
+inline constexpr int DefaultQuotientPlaces = 2;
 
 } // namespace numora::worksheet::limits

@@ -184,6 +184,88 @@ Range OperandRange(const Section& section, std::size_t i)
     return section.operands.size() == 1 ? section.operands.front() : section.operands[i];
 }
 
+std::int64_t TenTo(int places)
+{
+    std::int64_t power = 1;
+    while (places-- > 0)
+        power *= 10;
+    return power;
+}
+
+// A problem of decimals, judged in whole units of the last places: each operand has exactly its
+// section's places (its last digit not 0), the sums and differences are worked with the columns
+// aligned at the point, a product has the places of both factors, and a quotient ends within the
+// section's places.
+std::vector<std::string> DecimalViolations(const Section& section, const Problem& problem)
+{
+    std::vector<std::string> violations;
+    const Operation operation = problem.operations.front();
+    std::int64_t units[2] {};
+    int places[2] {};
+    for (std::size_t i = 0; i < 2; ++i) {
+        places[i] = section.decimals.size() == 1 ? section.decimals[0] : section.decimals[i];
+        const ExactNumber& operand = problem.operands[i];
+        const std::int64_t scale = TenTo(places[i]);
+        if (scale % operand.denominator() != 0)
+            return { "operand " + operand.fractionText() + " has more places than the section's" };
+        units[i] = operand.numerator() * (scale / operand.denominator());
+        const Range range = OperandRange(section, i);
+        if (units[i] % 10 == 0)
+            violations.push_back("operand " + std::to_string(units[i]) + " has fewer places");
+        if (units[i] < range.min || units[i] > range.max)
+            violations.push_back("operand " + std::to_string(units[i]) + " out of its range");
+    }
+    const int common = std::max(places[0], places[1]);
+    const std::int64_t x = units[0] * TenTo(common - places[0]);
+    const std::int64_t y = units[1] * TenTo(common - places[1]);
+    std::int64_t value = 0; // the answer in units of `valuePlaces`
+    int valuePlaces = common;
+    switch (operation) {
+    case Operation::Add:
+        value = x + y;
+        if (section.carry != ColumnRule::Any
+            && Carries(x, y) != (section.carry == ColumnRule::Some))
+            violations.push_back("breaks carry " + std::string(RuleName(section.carry)));
+        break;
+    case Operation::Subtract:
+        value = x - y;
+        if (value < 0)
+            return { "a difference below 0" };
+        if (section.borrow != ColumnRule::Any
+            && Borrows(x, y) != (section.borrow == ColumnRule::Some))
+            violations.push_back("breaks borrow " + std::string(RuleName(section.borrow)));
+        if (section.avoidTrivial && x == y)
+            violations.push_back("a-a is trivial");
+        break;
+    case Operation::Multiply:
+        value = units[0] * units[1];
+        valuePlaces = places[0] + places[1];
+        break;
+    case Operation::Divide: {
+        valuePlaces = section.quotientPlaces;
+        const std::int64_t dividend = units[0] * TenTo(places[1] + valuePlaces);
+        const std::int64_t divisor = units[1] * TenTo(places[0]);
+        if (dividend % divisor != 0)
+            return { "a quotient that does not end within its places" };
+        value = dividend / divisor;
+        if (section.avoidTrivial && value == TenTo(valuePlaces))
+            violations.push_back("a÷a is trivial");
+        break;
+    }
+    }
+    const std::int64_t scale = TenTo(valuePlaces);
+    if (value < section.result.min * scale || value > section.result.max * scale)
+        violations.push_back("leaves the result range");
+    if (problem.answer.numerator() * scale != value * problem.answer.denominator())
+        violations.push_back("wrong answer");
+    if (problem.remainder != 0)
+        violations.push_back("a remainder");
+    const bool blank = section.kind == ProblemKind::Blank;
+    if (blank != (problem.blank == 0 || problem.blank == 1) || (!blank && problem.blank != -1))
+        violations.push_back("the blank does not match the kind");
+    return violations;
+}
+
 } // namespace
 
 std::vector<std::string> RuleViolations(const Section& section, const Problem& problem)
@@ -198,6 +280,11 @@ std::vector<std::string> RuleViolations(const Section& section, const Problem& p
         if (std::find(section.operations.begin(), section.operations.end(), operation)
             == section.operations.end())
             violations.push_back(std::string("operation ") + OperationSymbol(operation));
+    }
+    if (!section.decimals.empty()) {
+        const auto decimal = DecimalViolations(section, problem);
+        violations.insert(violations.end(), decimal.begin(), decimal.end());
+        return violations;
     }
     const auto wholes = Wholes(problem.operands);
     if (!wholes)
@@ -260,6 +347,42 @@ std::string SameProblemKey(const Problem& problem)
     return key;
 }
 
+// Every problem of two decimals, trying every pair of units of the operands' last places.
+std::vector<Problem> ListAllowedDecimalProblems(const Section& section)
+{
+    std::vector<Problem> allowed;
+    std::set<std::string> seen;
+    const auto placesOf = [&](std::size_t i) {
+        return section.decimals.size() == 1 ? section.decimals[0] : section.decimals[i];
+    };
+    for (Operation operation : section.operations) {
+        for (std::int64_t a = OperandRange(section, 0).min; a <= OperandRange(section, 0).max;
+             ++a) {
+            for (std::int64_t b = OperandRange(section, 1).min; b <= OperandRange(section, 1).max;
+                 ++b) {
+                if (a % 10 == 0 || b % 10 == 0)
+                    continue;
+                Problem problem;
+                problem.kind = section.kind;
+                problem.operands = { ExactNumber::Decimal(a, placesOf(0)),
+                    ExactNumber::Decimal(b, placesOf(1)) };
+                problem.operations = { operation };
+                const ExactNumber& x = problem.operands[0];
+                const ExactNumber& y = problem.operands[1];
+                problem.answer = operation == Operation::Add ? x + y
+                    : operation == Operation::Subtract       ? x - y
+                    : operation == Operation::Multiply       ? x * y
+                                                             : x / y;
+                problem.blank = section.kind == ProblemKind::Blank ? 0 : -1;
+                if (RuleViolations(section, problem).empty()
+                    && seen.insert(SameProblemKey(problem)).second)
+                    allowed.push_back(problem);
+            }
+        }
+    }
+    return allowed;
+}
+
 std::vector<Problem> ListAllowedProblems(const Section& section)
 {
     std::vector<Problem> allowed;
@@ -291,6 +414,8 @@ std::vector<Problem> ListAllowedProblems(const Section& section)
         if (seen.insert(SameProblemKey(problem)).second)
             allowed.push_back(problem);
     };
+    if (!section.decimals.empty())
+        return ListAllowedDecimalProblems(section);
     const auto walkOperands = [&](auto& self, std::size_t i) -> void {
         if (i == terms)
             return tryProblem();
