@@ -4,6 +4,7 @@
 #include "core/error.h"
 #include "core/worksheet_limits.h"
 #include "core/worksheet_problem.h"
+#include "worksheet/decimal_json.h"
 #include "worksheet/json_field_lines.h"
 #include "worksheet/typed_text.h"
 
@@ -60,7 +61,7 @@ constexpr std::array<Name<bool>, 2> TrivialNames { {
 } };
 
 // Each field of the format with its label in the designer, which a Chinese message names.
-constexpr std::array<std::pair<const char*, const char*>, 18> FieldLabels { {
+constexpr std::array<std::pair<const char*, const char*>, 20> FieldLabels { {
     { "title", "标题" },
     { "columns", "列数" },
     { "seed", "卷号" },
@@ -79,13 +80,15 @@ constexpr std::array<std::pair<const char*, const char*>, 18> FieldLabels { {
     { "heading", "小标题" },
     { "problems", "列出的题" },
     { "mix", "各运算的比例" },
+    { "decimals", "小数位数" },
+    { "quotient_places", "商的小数位数" },
 } };
 
 constexpr std::initializer_list<const char*> DesignFields { "title", "columns", "seed",
     "sections" };
 constexpr std::initializer_list<const char*> SectionFields { "kind", "operations", "terms",
     "operands", "step", "result", "carry", "borrow", "remainder", "trivial", "count", "heading",
-    "problems", "mix" };
+    "problems", "mix", "decimals", "quotient_places" };
 
 // A message in both languages; the reader words it in the one asked for.
 struct Words
@@ -310,6 +313,64 @@ std::vector<OperationWeight> ReadMix(
     return mix;
 }
 
+// The places of a section's decimal operands: one number for all, or one for each.
+std::vector<int> ReadDecimals(const FieldReader& fields, int terms)
+{
+    const QJsonValue value = fields.value("decimals");
+    std::vector<int> places;
+    const int least = limits::SmallestDecimalPlaces;
+    const int most = limits::LargestDecimalPlaces;
+    if (terms != 2)
+        fields.fail(QStringLiteral("decimals"),
+            { QStringLiteral("go with 2 terms only"),
+                QStringLiteral("小数题只能是两项（“项数”要是 2）") });
+    if (value.isArray()) {
+        if (value.toArray().size() != terms)
+            fields.fail(QStringLiteral("decimals"),
+                { QStringLiteral("must give one number of places, or one for each of the %1 "
+                                 "operands")
+                        .arg(terms),
+                    QStringLiteral("要写一个位数，或给 %1 个数各写一个").arg(terms) });
+        for (const QJsonValue entry : value.toArray())
+            places.push_back(fields.wholeNumber(entry, "decimals", least, most));
+    } else {
+        places.push_back(fields.number("decimals", least, most));
+    }
+    return places;
+}
+
+// A range of decimal operands, such as [0.1, 9.9], in units of their last place.
+Range ReadDecimalRange(const FieldReader& fields, const QJsonValue& json, int places)
+{
+    const QJsonArray pair = json.toArray();
+    std::optional<std::int64_t> bounds[2];
+    const std::int64_t largest = [places] {
+        std::int64_t units = limits::LargestOperand;
+        for (int i = 0; i < places; ++i)
+            units *= 10;
+        return units;
+    }();
+    if (json.isArray() && pair.size() == 2) {
+        bounds[0] = DecimalUnits(pair[0], places);
+        bounds[1] = DecimalUnits(pair[1], places);
+    }
+    if (!bounds[0] || !bounds[1] || *bounds[0] > largest || *bounds[1] > largest)
+        fields.fail(QStringLiteral("operands"),
+            { QStringLiteral("must be [min, max] of numbers from 0 to %1 with at most %2 decimal "
+                             "places, such as [0.1, 9.9]")
+                    .arg(limits::LargestOperand)
+                    .arg(places),
+                QStringLiteral(
+                    "要写成 [最小, 最大]，都是 0 到 %1、最多 %2 位小数的数，如 [0.1, 9.9]")
+                    .arg(limits::LargestOperand)
+                    .arg(places) });
+    if (*bounds[0] > *bounds[1])
+        fields.fail(QStringLiteral("operands"),
+            { QStringLiteral("must give the smaller number first"),
+                QStringLiteral("要把小的数写在前面") });
+    return { std::int32_t(*bounds[0]), std::int32_t(*bounds[1]) };
+}
+
 Section ReadSection(
     const QJsonValue& json, int number, const JsonFieldLines& lines, MessageLanguage language)
 {
@@ -337,6 +398,12 @@ Section ReadSection(
     }
     if (fields.has("terms"))
         section.terms = fields.number("terms", 2, 3);
+    // The places come first: they say how the operands' ranges read.
+    if (fields.has("decimals"))
+        section.decimals = ReadDecimals(fields, section.terms);
+    const auto placesOf = [&section](std::size_t i) {
+        return section.decimals.size() == 1 ? section.decimals.front() : section.decimals[i];
+    };
     if (fields.has("operands")) {
         const QJsonArray operands = fields.value("operands").toArray();
         section.operands.clear();
@@ -348,11 +415,41 @@ Section ReadSection(
                         QStringLiteral("要写一个 [最小, 最大]，或给 %1 个数各写一个（“项数”是 %1）")
                             .arg(section.terms) });
             for (const QJsonValue operand : operands)
-                section.operands.push_back(
-                    fields.range(operand, "operands", limits::LargestOperand));
+                section.operands.push_back(section.decimals.empty()
+                        ? fields.range(operand, "operands", limits::LargestOperand)
+                        : ReadDecimalRange(fields, operand, placesOf(section.operands.size())));
         } else {
-            section.operands.push_back(
-                fields.range(fields.value("operands"), "operands", limits::LargestOperand));
+            const bool differ
+                = section.decimals.size() == 2 && section.decimals[0] != section.decimals[1];
+            if (section.decimals.empty()) {
+                section.operands.push_back(
+                    fields.range(fields.value("operands"), "operands", limits::LargestOperand));
+            } else if (!differ) {
+                section.operands.push_back(
+                    ReadDecimalRange(fields, fields.value("operands"), placesOf(0)));
+            } else {
+                // One range for operands of different places: read at the finer places, each
+                // operand takes its own values within it (0.05 to 2.5 gives tenths 0.1 to 2.5).
+                const int finer = std::max(placesOf(0), placesOf(1));
+                const Range fine = ReadDecimalRange(fields, fields.value("operands"), finer);
+                for (std::size_t i = 0; i < 2; ++i) {
+                    std::int32_t scale = 1;
+                    for (int p = placesOf(i); p < finer; ++p)
+                        scale *= 10;
+                    section.operands.push_back(
+                        { (fine.min + scale - 1) / scale, fine.max / scale });
+                }
+            }
+        }
+    } else if (!section.decimals.empty()) {
+        // Without a range, decimals up to 9999 with all their places, each in its own units.
+        section.operands.clear();
+        const bool samePlaces = section.decimals.front() == section.decimals.back();
+        for (std::size_t i = 0; i < (samePlaces ? 1u : 2u); ++i) {
+            std::int32_t units = limits::LargestOperand;
+            for (int p = 0; p < placesOf(i); ++p)
+                units *= 10;
+            section.operands.push_back({ 1, units });
         }
     }
     if (fields.has("step"))
@@ -384,6 +481,17 @@ Section ReadSection(
     }
     if (fields.has("mix"))
         section.mix = ReadMix(fields, section.operations);
+    if (fields.has("quotient_places"))
+        section.quotientPlaces = fields.number("quotient_places", 0, limits::LargestQuotientPlaces);
+    if (!section.decimals.empty() && section.step != 1)
+        fields.fail(QStringLiteral("step"),
+            { QStringLiteral("is for whole numbers: leave it out with decimals"),
+                QStringLiteral("小数题不用这一项，请删去") });
+    if (!section.decimals.empty() && section.remainder != RemainderRule::None)
+        fields.fail(QStringLiteral("remainder"),
+            { QStringLiteral("must be \"none\" with decimals: their quotients end within "
+                             "quotient_places"),
+                QStringLiteral("小数除法没有余数，要写 \"none\"") });
     return section;
 }
 
@@ -587,7 +695,17 @@ QByteArray WriteDesign(const Design& design, std::optional<PaperNumber> paperNum
             operations.append(NameOf(operation, OperationNames));
         object.insert(QStringLiteral("operations"), operations);
         object.insert(QStringLiteral("terms"), section.terms);
-        if (section.operands.size() == 1) {
+        if (!section.decimals.empty()) {
+            QJsonArray operands;
+            for (std::size_t i = 0; i < section.operands.size(); ++i) {
+                const int places
+                    = section.decimals.size() == 1 ? section.decimals.front() : section.decimals[i];
+                operands.append(QJsonArray { DecimalJson(section.operands[i].min, places),
+                    DecimalJson(section.operands[i].max, places) });
+            }
+            object.insert(QStringLiteral("operands"),
+                operands.size() == 1 ? operands.first() : QJsonValue(operands));
+        } else if (section.operands.size() == 1) {
             object.insert(QStringLiteral("operands"), RangeJson(section.operands.front()));
         } else {
             QJsonArray operands;
@@ -616,6 +734,13 @@ QByteArray WriteDesign(const Design& design, std::optional<PaperNumber> paperNum
                 mix.insert(NameOf(weight.operation, OperationNames), weight.weight);
             object.insert(QStringLiteral("mix"), mix);
         }
+        if (section.decimals.size() == 1)
+            object.insert(QStringLiteral("decimals"), section.decimals.front());
+        else if (!section.decimals.empty())
+            object.insert(QStringLiteral("decimals"),
+                QJsonArray { section.decimals.front(), section.decimals.back() });
+        if (section.quotientPlaces != limits::DefaultQuotientPlaces)
+            object.insert(QStringLiteral("quotient_places"), section.quotientPlaces);
         sections.append(object);
     }
     root.insert(QStringLiteral("sections"), sections);

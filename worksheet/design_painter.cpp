@@ -75,12 +75,42 @@ private:
     QFontMetricsF m_metrics { WindowFont(NominalFontSize) };
 };
 
-// The width of a stacked 竖式: the sign's place, then one place per digit of the longest number.
+// Whether a stacked 竖式 lines its numbers up at the decimal point: sums and differences of
+// decimals do; a product lines up its last digits, as a whole number's.
+bool AlignsPoints(const Problem& problem)
+{
+    return std::ranges::all_of(problem.operations, [](Operation operation) {
+        return operation == Operation::Add || operation == Operation::Subtract;
+    }) && std::ranges::any_of(problem.operands, [](const ExactNumber& n) { return !n.isWhole(); });
+}
+
+// The part of a number's text from its point on, ".25" of "3.25"; empty for a whole number.
+QString DecimalPart(const QString& text)
+{
+    const qsizetype point = text.indexOf(QLatin1Char('.'));
+    return point < 0 ? QString() : text.mid(point);
+}
+
+// The width of a stacked 竖式: the sign's place, then one place per digit of the longest number;
+// with the points aligned, the longest whole part and the longest decimal part.
 qreal StackWidth(const Problem& problem, const Measure& measure)
 {
     int digits = Digits(problem.answer);
     for (const ExactNumber& operand : problem.operands)
         digits = std::max(digits, Digits(operand));
+    if (AlignsPoints(problem)) {
+        int wholeDigits = 0;
+        int decimalDigits = 0;
+        std::vector<ExactNumber> numbers = problem.operands;
+        numbers.push_back(problem.answer);
+        for (const ExactNumber& number : numbers) {
+            const QString text = NumberText(number);
+            const auto decimals = static_cast<int>(DecimalPart(text).size());
+            wholeDigits = std::max(wholeDigits, static_cast<int>(text.size()) - decimals);
+            decimalDigits = std::max(decimalDigits, decimals);
+        }
+        digits = wholeDigits + decimalDigits;
+    }
     return (digits + 1.5) * measure.digit();
 }
 
@@ -154,9 +184,23 @@ void DrawStacked(QPainter& painter, const QRectF& cell, const Problem& problem, 
     const qreal left = cell.left() + CellInset;
     const qreal right = left + stackWidth;
     qreal top = cell.top();
+    // Decimals stand with their points in one column: a number of fewer places keeps the room of
+    // the missing ones free on its right.
+    const QFontMetricsF metrics(painter.font());
+    qreal widestDecimals = 0;
+    if (AlignsPoints(problem)) {
+        for (const ExactNumber& operand : problem.operands)
+            widestDecimals = std::max(
+                widestDecimals, metrics.horizontalAdvance(DecimalPart(NumberText(operand))));
+    }
     for (std::size_t i = 0; i < problem.operands.size(); ++i) {
         const QRectF place(left, top, stackWidth, line);
-        painter.drawText(place, Qt::AlignRight | Qt::AlignVCenter, NumberText(problem.operands[i]));
+        const QString number = NumberText(problem.operands[i]);
+        const qreal shift = widestDecimals == 0
+            ? 0
+            : widestDecimals - metrics.horizontalAdvance(DecimalPart(number));
+        painter.drawText(
+            place.adjusted(0, 0, -shift, 0), Qt::AlignRight | Qt::AlignVCenter, number);
         if (i > 0)
             painter.drawText(place, Qt::AlignLeft | Qt::AlignVCenter,
                 QString::fromUtf8(numora::worksheet::OperationSymbol(problem.operations[i - 1])));
