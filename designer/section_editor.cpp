@@ -99,6 +99,26 @@ QPushButton* Button(QWidget* parent, const QString& text, const QString& name)
     return button;
 }
 
+// The places of a section's decimal operands as the 小数位数 box offers them: none, all alike, or
+// one for each of two operands (21: the first two places, the second one).
+std::vector<int> DecimalsOf(int choice)
+{
+    if (choice == 0)
+        return {};
+    if (choice < 10)
+        return { choice };
+    return { choice / 10, choice % 10 };
+}
+
+int DecimalsChoice(const std::vector<int>& decimals)
+{
+    if (decimals.empty())
+        return 0;
+    if (decimals.size() == 1 || decimals.front() == decimals.back())
+        return decimals.front();
+    return decimals.front() * 10 + decimals.back();
+}
+
 QLabel* Caption(QWidget* parent, const QString& text, QWidget* buddy)
 {
     auto* label = new QLabel(text, parent);
@@ -154,6 +174,14 @@ SectionEditor::SectionEditor(QWidget* parent)
     m_avoidTrivial->setAccessibleName(QStringLiteral("避开简单题"));
     m_avoidTrivial->setToolTip(QStringLiteral("不出 +0、-0、×0、×1、÷1 和 a-a"));
 
+    m_decimals = Choices<int>(this, QStringLiteral("小数位数"),
+        { { QStringLiteral("整数"), 0 }, { QStringLiteral("一位小数"), 1 },
+            { QStringLiteral("两位小数"), 2 }, { QStringLiteral("两位小数和一位小数"), 21 },
+            { QStringLiteral("一位小数和两位小数"), 12 } });
+    m_quotientPlaces
+        = Number(this, QStringLiteral("商的小数位数"), 0, limits::LargestQuotientPlaces);
+    m_quotientPlaces->setToolTip(QStringLiteral("小数除法：商最多几位小数，除尽"));
+
     m_listed = Text(this, QStringLiteral("列出的题"));
     m_listed->setPlaceholderText(QStringLiteral("列出的题，如 12+5=, 10÷13=；有则只出这些"));
 
@@ -190,14 +218,19 @@ SectionEditor::SectionEditor(QWidget* parent)
     buttons->addWidget(m_remove);
     grid->addLayout(buttons, 4, 2, 1, 4);
     grid->addWidget(m_listed, 5, 0, 1, 6);
+    grid->addWidget(Caption(this, QStringLiteral("小数"), m_decimals), 6, 0);
+    grid->addWidget(m_decimals, 6, 1);
+    grid->addWidget(Caption(this, QStringLiteral("商的小数位数"), m_quotientPlaces), 6, 2, 1, 2,
+        Qt::AlignRight);
+    grid->addWidget(m_quotientPlaces, 6, 4);
     grid->setColumnStretch(1, 2);
     grid->setColumnStretch(5, 1);
 
     for (QLineEdit* box : { m_heading, m_operands, m_result, m_listed })
         connect(box, &QLineEdit::textEdited, this, &SectionEditor::notifyChange);
-    for (QComboBox* box : { m_kind, m_terms, m_carry, m_borrow, m_remainder })
+    for (QComboBox* box : { m_kind, m_terms, m_carry, m_borrow, m_remainder, m_decimals })
         connect(box, &QComboBox::currentIndexChanged, this, &SectionEditor::notifyChange);
-    for (QSpinBox* box : { m_count, m_step })
+    for (QSpinBox* box : { m_count, m_step, m_quotientPlaces })
         connect(box, &QSpinBox::valueChanged, this, &SectionEditor::notifyChange);
     for (QCheckBox* box : m_operations)
         connect(box, &QCheckBox::toggled, this, &SectionEditor::notifyChange);
@@ -227,7 +260,11 @@ void SectionEditor::setSection(const numora::worksheet::Section& section)
             std::ranges::find(section.operations, OperationBoxes[i].operation)
             != section.operations.end());
     Choose(m_terms, section.terms == 3 ? 3 : 2);
-    m_operands->setText(range_text::Write(section.operands));
+    m_operands->setText(section.decimals.empty()
+            ? range_text::Write(section.operands)
+            : range_text::WriteDecimals(section.operands, section.decimals));
+    Choose(m_decimals, DecimalsChoice(section.decimals));
+    m_quotientPlaces->setValue(section.quotientPlaces);
     m_step->setValue(section.step);
     m_result->setText(range_text::Write({ section.result }));
     Choose(m_carry, section.carry);
@@ -254,7 +291,10 @@ numora::worksheet::Section SectionEditor::section() const
     }
     section.terms = Chosen<int>(m_terms);
     try {
-        section.operands = range_text::Read(m_operands->text(), limits::LargestOperand);
+        section.decimals = DecimalsOf(Chosen<int>(m_decimals));
+        section.operands = section.decimals.empty()
+            ? range_text::Read(m_operands->text(), limits::LargestOperand)
+            : range_text::ReadDecimals(m_operands->text(), section.decimals);
     } catch (const numora::Error& mistake) {
         throw numora::Error(std::string("运算数：") + mistake.what());
     }
@@ -271,6 +311,7 @@ numora::worksheet::Section SectionEditor::section() const
     section.borrow = Chosen<ColumnRule>(m_borrow);
     section.remainder = Chosen<RemainderRule>(m_remainder);
     section.avoidTrivial = m_avoidTrivial->isChecked();
+    section.quotientPlaces = m_quotientPlaces->value();
     static const QRegularExpression separators(QStringLiteral("[,，;；、\\s]+"));
     for (const QString& problem : m_listed->text().split(separators, Qt::SkipEmptyParts))
         section.listed.push_back(problem.toStdString());
@@ -283,7 +324,8 @@ QList<QWidget*> SectionEditor::focusOrder() const
     for (QCheckBox* box : m_operations)
         order.append(box);
     order << m_terms << m_count << m_operands << m_step << m_result << m_carry << m_borrow
-          << m_remainder << m_avoidTrivial << m_moveUp << m_moveDown << m_remove << m_listed;
+          << m_remainder << m_avoidTrivial << m_moveUp << m_moveDown << m_remove << m_listed
+          << m_decimals << m_quotientPlaces;
     return order;
 }
 
@@ -311,8 +353,9 @@ void SectionEditor::enableRules()
 {
     // A section that lists its problems draws none: its rules stay as they were, out of use.
     const bool drawn = m_listed->text().trimmed().isEmpty();
-    for (QWidget* rule : std::initializer_list<QWidget*> { m_kind, m_count, m_terms, m_operands,
-             m_step, m_result, m_carry, m_borrow, m_remainder, m_avoidTrivial })
+    for (QWidget* rule :
+        std::initializer_list<QWidget*> { m_kind, m_count, m_terms, m_operands, m_step, m_result,
+            m_carry, m_borrow, m_remainder, m_avoidTrivial, m_decimals, m_quotientPlaces })
         rule->setEnabled(drawn);
     for (QCheckBox* box : m_operations)
         box->setEnabled(drawn);

@@ -71,4 +71,6 @@ private:
     QPushButton* m_moveUp = nullptr;
     QPushButton* m_moveDown = nullptr;
     QPushButton* m_remove = nullptr;
+    QComboBox* m_decimals = nullptr;
+    QSpinBox* m_quotientPlaces = nullptr;
 };
