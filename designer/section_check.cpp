@@ -49,5 +49,14 @@ numora::worksheet::Section CheckedSection(numora::worksheet::Section section)
                    .arg(section.terms == 3 ? QStringLiteral("“三个数（连算）”")
                                            : QStringLiteral("“两个数”"))
                    .arg(section.terms));
+    if (!section.decimals.empty()) {
+        // The engine's own checks would say the same, in English.
+        if (section.terms != 2)
+            Refuse(QStringLiteral("小数：小数题只能是“两个数”"));
+        if (section.remainder != numora::worksheet::RemainderRule::None)
+            Refuse(QStringLiteral("余数：小数除法没有余数，请选“整除”"));
+        if (section.step != 1)
+            Refuse(QStringLiteral("倍数：小数题不用“都是几的倍数”，请填 1"));
+    }
     return section;
 }

@@ -814,6 +814,9 @@ private slots:
         listing.sections[2].listed.assign(101, "12+5=");
         QTest::newRow("lists more than a sheet holds")
             << listing << "^第 3 节（三、竖式）列出了 101 道题，一张最多只放得下 100 道。$";
+        Design decimalChain = MixedDesign();
+        decimalChain.sections[2].decimals = { 1 };
+        QTest::newRow("decimals in a chain") << decimalChain << "小数：小数题只能是“两个数”$";
     }
 
     void refusalWordedForTheTeacher()
