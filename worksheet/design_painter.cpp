@@ -117,10 +117,13 @@ qreal StackWidth(const Problem& problem, const Measure& measure)
 // The lines under a stacked 竖式's rule: the answer, and a product's partial products.
 int LinesBelow(const Problem& problem)
 {
-    if (problem.operations.size() == 1 && problem.operations[0] == Operation::Multiply
-        && problem.operands[1] >= 10)
-        return Digits(problem.operands[1]) + 1;
-    return 1;
+    if (problem.operations.size() != 1 || problem.operations[0] != Operation::Multiply)
+        return 1;
+    // A decimal multiplier is worked as the whole number of its digits: 1.5 as 15, 0.3 as 3.
+    QString digits = NumberText(problem.operands[1]).remove(QLatin1Char('.'));
+    while (digits.size() > 1 && digits.startsWith(QLatin1Char('0')))
+        digits.remove(0, 1);
+    return digits.size() >= 2 ? static_cast<int>(digits.size()) + 1 : 1;
 }
 
 struct Cell
