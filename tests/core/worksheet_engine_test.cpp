@@ -317,6 +317,14 @@ TEST(ComposeWorksheets, RefusesTooFewProblems)
                   Counted(Make({ Add }, { { 100, 104 }, { 0, 4 } }), 1) } },
             "Section 2 allows 25 different problems, fewer than the 1 each sheet needs and the "
             "25 that Section 1 may take from them" },
+        // 0.1 to 0.9 carrying: 25 sums, a+b and b+a once; a whole section shares none of them.
+        { { "t", 0,
+              { Counted(Make({ Add }, { { 1, 9 } }), 30),
+                  Counted(
+                      With(With(Make({ Add }, { { 1, 9 } }), Decimals({ 1 })), CarrySome), 30) } },
+            "Section 2 allows 25 different problems, fewer than the 30 each sheet needs" },
+        { { "t", 0, { With(Make({ Add }, { { 1, 9 } }, { 0, 9 }, 3), Decimals({ 1 })) } },
+            "Section 1: decimals are set with 2 terms only" },
     };
     for (const Refusal& refusal : refusals) {
         try {
