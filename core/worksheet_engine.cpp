@@ -100,13 +100,12 @@ void CheckDecimals(const Section& section, const std::string& where)
     for (std::size_t i = 0; i < section.operands.size(); ++i) {
         const int places
             = section.decimals.size() == 1 ? section.decimals.front() : section.decimals[i];
-        std::int32_t largest = LargestOperand;
-        for (int p = 0; p < places; ++p)
-            largest *= 10;
         const Range& range = section.operands[i];
-        if (range.min < 0 || range.max > largest || range.min > range.max)
+        if (range.min < 0 || range.max > limits::LargestDecimalUnits(places)
+            || range.min > range.max)
             throw Error(where + ": operands must be decimals from 0 to "
-                + std::to_string(LargestOperand) + ", the smaller first");
+                + ExactNumber::Decimal(limits::LargestDecimalUnits(places), places).text()
+                + ", the smaller first");
     }
 }
 

@@ -125,11 +125,14 @@ std::vector<numora::worksheet::Range> ReadDecimals(
         if (min > max)
             throw numora::Error(
                 QStringLiteral("范围“%1”要把小的数写在前面").arg(part.trimmed()).toStdString());
-        if (max > numora::worksheet::limits::LargestOperand * TenTo(places))
-            throw numora::Error(QStringLiteral("范围“%1”太大，最大只能到 %2")
-                                    .arg(part.trimmed())
-                                    .arg(numora::worksheet::limits::LargestOperand)
-                                    .toStdString());
+        const std::int32_t largest = numora::worksheet::limits::LargestDecimalUnits(places);
+        if (max > largest)
+            throw numora::Error(
+                QStringLiteral("范围“%1”太大，最大只能到 %2")
+                    .arg(part.trimmed())
+                    .arg(QString::fromStdString(
+                        numora::worksheet::ExactNumber::Decimal(largest, places).text()))
+                    .toStdString());
         if (!shared) {
             ranges.push_back({ std::int32_t(min), std::int32_t(max) });
             continue;

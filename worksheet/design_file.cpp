@@ -2,6 +2,7 @@
 #include "worksheet/design_file.h"
 
 #include "core/error.h"
+#include "core/exact_number.h"
 #include "core/worksheet_limits.h"
 #include "core/worksheet_problem.h"
 #include "worksheet/decimal_json.h"
@@ -344,12 +345,9 @@ Range ReadDecimalRange(const FieldReader& fields, const QJsonValue& json, int pl
 {
     const QJsonArray pair = json.toArray();
     std::optional<std::int64_t> bounds[2];
-    const std::int64_t largest = [places] {
-        std::int64_t units = limits::LargestOperand;
-        for (int i = 0; i < places; ++i)
-            units *= 10;
-        return units;
-    }();
+    const std::int64_t largest = limits::LargestDecimalUnits(places);
+    const QString largestText
+        = QString::fromStdString(ExactNumber::Decimal(largest, places).text());
     if (json.isArray() && pair.size() == 2) {
         bounds[0] = DecimalUnits(pair[0], places);
         bounds[1] = DecimalUnits(pair[1], places);
@@ -358,11 +356,11 @@ Range ReadDecimalRange(const FieldReader& fields, const QJsonValue& json, int pl
         fields.fail(QStringLiteral("operands"),
             { QStringLiteral("must be [min, max] of numbers from 0 to %1 with at most %2 decimal "
                              "places, such as [0.1, 9.9]")
-                    .arg(limits::LargestOperand)
+                    .arg(largestText)
                     .arg(places),
                 QStringLiteral(
                     "要写成 [最小, 最大]，都是 0 到 %1、最多 %2 位小数的数，如 [0.1, 9.9]")
-                    .arg(limits::LargestOperand)
+                    .arg(largestText)
                     .arg(places) });
     if (*bounds[0] > *bounds[1])
         fields.fail(QStringLiteral("operands"),
@@ -442,15 +440,11 @@ Section ReadSection(
             }
         }
     } else if (!section.decimals.empty()) {
-        // Without a range, decimals up to 9999 with all their places, each in its own units.
+        // Without a range, decimals up to the largest, each in its own units.
         section.operands.clear();
         const bool samePlaces = section.decimals.front() == section.decimals.back();
-        for (std::size_t i = 0; i < (samePlaces ? 1u : 2u); ++i) {
-            std::int32_t units = limits::LargestOperand;
-            for (int p = 0; p < placesOf(i); ++p)
-                units *= 10;
-            section.operands.push_back({ 1, units });
-        }
+        for (std::size_t i = 0; i < (samePlaces ? 1u : 2u); ++i)
+            section.operands.push_back({ 1, limits::LargestDecimalUnits(placesOf(i)) });
     }
     if (fields.has("step"))
         section.step = fields.number("step", 1, limits::LargestOperand);

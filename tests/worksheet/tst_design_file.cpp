@@ -242,10 +242,10 @@ void DesignFileTest::refusesMistakesNamingTheField_data()
         << "第 1 行，第 1 节的“小数位数”（decimals）：小数题只能是两项（“项数”要是 2）";
     QTest::newRow("decimal operand of too many places")
         << QByteArray(R"({"sections": [{"decimals": 1, "operands": [0.1, 9.95]}]})")
-        << "line 1: section 1, operands: must be [min, max] of numbers from 0 to 9999 with at "
+        << "line 1: section 1, operands: must be [min, max] of numbers from 0 to 999.9 with at "
            "most 1 decimal places"
         << "第 1 行，第 1 节的“运算数的范围”（operands）：要写成 [最小, 最大]，都是 0 到 "
-           "9999、最多 1 位小数的数";
+           "999.9、最多 1 位小数的数";
     QTest::newRow("decimal operand below 0")
         << QByteArray(R"({"sections": [{"decimals": 2, "operands": [-0.5, 1]}]})")
         << "line 1: section 1, operands: must be [min, max] of numbers"
