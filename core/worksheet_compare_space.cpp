@@ -94,8 +94,12 @@ std::uint64_t TakeUnused(std::vector<std::uint64_t>& used, std::uint64_t n)
 }
 
 void AppendSide(std::vector<std::int64_t>& key, const std::vector<Operation>& operations,
-    std::vector<std::int64_t> operands)
+    const std::vector<ExactNumber>& numbers)
 {
+    // Sides of whole numbers only.
+    std::vector<std::int64_t> operands;
+    for (const ExactNumber& number : numbers)
+        operands.push_back(number.whole());
     key.push_back(std::int64_t(operations.size()));
     for (Operation operation : operations)
         key.push_back(static_cast<std::int64_t>(operation));
@@ -219,12 +223,12 @@ void CompareSpace::listEqualSides()
     std::map<std::int64_t, std::uint64_t> ofValue;
     for (const Group& group : equal.groups) {
         for (std::uint64_t i = 0; i < group.left->size(); ++i)
-            ++ofValue[group.left->problemAt(i, scratch).answer];
+            ++ofValue[group.left->problemAt(i, scratch).answer.whole()];
     }
     for (Group& group : equal.groups) {
         group.listed = true;
         for (std::uint64_t i = 0; i < group.left->size(); ++i) {
-            if (ofValue[group.left->problemAt(i, scratch).answer] > 1)
+            if (ofValue[group.left->problemAt(i, scratch).answer.whole()] > 1)
                 group.withPartner.push_back(i);
         }
         group.available = group.withPartner.size();
@@ -350,7 +354,7 @@ bool CompareSpace::makeComparison(const Outcome& outcome, const Group& group, st
     problem.operands = left.operands;
     problem.operations = left.operations;
     problem.answer = left.answer;
-    const std::int64_t v = left.answer;
+    const std::int64_t v = left.answer.whole();
     const Range& result = m_rules.result;
     if (m_rules.sides == CompareSides::ProblemNumber) {
         std::int64_t n = v;

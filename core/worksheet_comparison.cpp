@@ -3,7 +3,7 @@
 
 namespace numora::worksheet {
 
-Comparison Compare(std::int64_t left, std::int64_t right)
+Comparison Compare(const ExactNumber& left, const ExactNumber& right)
 {
     if (left < right)
         return Comparison::Less;

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include <cstdint>
+#include "core/exact_number.h"
 
 namespace numora::worksheet {
 
@@ -10,7 +10,7 @@ namespace numora::worksheet {
 enum class Comparison { Less, Equal, Greater };
 
 /// The one place two sides are compared, for composing, writing and checking alike.
-Comparison Compare(std::int64_t left, std::int64_t right);
+Comparison Compare(const ExactNumber& left, const ExactNumber& right);
 
 /// "<", "=" or ">".
 const char* ComparisonSymbol(Comparison comparison);

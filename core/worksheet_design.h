@@ -97,6 +97,16 @@ struct Section
     /// Brackets in chains of three or four terms: "(36+24)÷5", "120-[48-(2+6)]×3". A bracket
     /// always changes the order of working, and every division in a chain is exact.
     BracketRule brackets = BracketRule::None;
+    /// Decimal operands: empty for whole numbers; otherwise the places of every operand (one
+    /// value) or of each (one per operand), limits::SmallestDecimalPlaces to
+    /// limits::LargestDecimalPlaces. Each operand then has exactly its places, the last not 0
+    /// (2.5, never 2.0), and its range in `operands` counts units of its last place: [1, 99] with
+    /// 1 place is 0.1 to 9.9. Two terms only; `step` is 1 and `remainder` none; `result` bounds
+    /// the exact answer.
+    std::vector<int> decimals {};
+    /// For ÷ of decimals: the quotient ends within this many places, 0 to
+    /// limits::LargestQuotientPlaces, and leaves no remainder.
+    int quotientPlaces = limits::DefaultQuotientPlaces;
 
     friend bool operator==(const Section&, const Section&) = default;
 };

@@ -5,6 +5,7 @@
 #include "core/worksheet_bracket_space.h"
 #include "core/worksheet_chain_space.h"
 #include "core/worksheet_compare_space.h"
+#include "core/worksheet_decimal_space.h"
 #include "core/worksheet_limits.h"
 #include "core/worksheet_pair_space.h"
 #include "core/worksheet_random.h"
@@ -75,6 +76,41 @@ void CheckMix(const Section& section, const std::string& where)
     }
 }
 
+// Decimal operands: their places, and the fields that go with them.
+void CheckDecimals(const Section& section, const std::string& where)
+{
+    if (section.decimals.empty())
+        return;
+    if (section.terms != 2)
+        throw Error(where + ": decimals are set with 2 terms only");
+    if (section.decimals.size() != 1 && section.decimals.size() != std::size_t(section.terms))
+        throw Error(where + ": decimals must give one number of places, or one for each of the "
+            + std::to_string(section.terms) + " operands");
+    for (int places : section.decimals) {
+        if (places < limits::SmallestDecimalPlaces || places > limits::LargestDecimalPlaces)
+            throw Error(where + ": decimals must be from "
+                + std::to_string(limits::SmallestDecimalPlaces) + " to "
+                + std::to_string(limits::LargestDecimalPlaces) + " places");
+    }
+    if (section.quotientPlaces < 0 || section.quotientPlaces > limits::LargestQuotientPlaces)
+        throw Error(where + ": quotient_places must be from 0 to "
+            + std::to_string(limits::LargestQuotientPlaces));
+    if (section.step != 1)
+        throw Error(where + ": step is for whole numbers, not decimals");
+    if (section.remainder != RemainderRule::None)
+        throw Error(where + ": a division of decimals has no remainder");
+    for (std::size_t i = 0; i < section.operands.size(); ++i) {
+        const int places
+            = section.decimals.size() == 1 ? section.decimals.front() : section.decimals[i];
+        const Range& range = section.operands[i];
+        if (range.min < 0 || range.max > limits::LargestDecimalUnits(places)
+            || range.min > range.max)
+            throw Error(where + ": operands must be decimals from 0 to "
+                + ExactNumber::Decimal(limits::LargestDecimalUnits(places), places).text()
+                + ", the smaller first");
+    }
+}
+
 void CheckSection(const Section& section, const std::string& where)
 {
     if (section.terms < 2 || section.terms > 4)
@@ -86,8 +122,11 @@ void CheckSection(const Section& section, const std::string& where)
     if (section.operands.size() != 1 && section.operands.size() != std::size_t(section.terms))
         throw Error(where + ": operands must give one range, or one for each of the "
             + std::to_string(section.terms) + " operands");
-    for (const Range& range : section.operands)
-        CheckRange(range, where, "operands");
+    if (section.decimals.empty()) {
+        for (const Range& range : section.operands)
+            CheckRange(range, where, "operands");
+    }
+    CheckDecimals(section, where);
     if (section.step < 1 || section.step > LargestOperand)
         throw Error(
             where + ": step must be a whole number from 1 to " + std::to_string(LargestOperand));
@@ -120,6 +159,7 @@ struct SectionSpace
     std::unique_ptr<PairSpace> pairs;
     std::unique_ptr<ChainSpace> chains;
     std::unique_ptr<BracketSpace> brackets;
+    std::unique_ptr<DecimalSpace> decimals;
     /// Each group's operations (one, or two as a chain writes them), its weight, and its
     /// number in the space.
     std::vector<std::vector<Operation>> groups;
@@ -139,7 +179,11 @@ struct SectionSpace
             }
             return;
         }
-        if (section.terms == 2) {
+        if (!section.decimals.empty()) {
+            decimals = std::make_unique<DecimalSpace>(section);
+            for (Operation operation : decimals->operations())
+                all.push_back({ operation });
+        } else if (section.terms == 2) {
             pairs = std::make_unique<PairSpace>(section);
             for (Operation operation : pairs->operations())
                 all.push_back({ operation });
@@ -168,11 +212,15 @@ struct SectionSpace
     }
     bool isExact() const
     {
-        return pairs || (chains && chains->isExact()) || (brackets && brackets->isExact());
+        return pairs || decimals || (chains && chains->isExact())
+            || (brackets && brackets->isExact());
     }
     std::uint64_t size() const
     {
-        return pairs ? pairs->size() : chains ? chains->size() : brackets->size();
+        return pairs   ? pairs->size()
+            : decimals ? decimals->size()
+            : chains   ? chains->size()
+                       : brackets->size();
     }
     std::vector<int> split(int count, WorksheetRandom& random) const
     {
@@ -194,23 +242,29 @@ struct SectionSpace
         const std::size_t g = spaceGroups[group];
         if (g == std::size_t(-1))
             return 0;
-        return pairs ? pairs->groupBegin(g)
-            : chains ? chains->groupBegin(g)
-                     : brackets->groupBegin(g);
+        return pairs   ? pairs->groupBegin(g)
+            : decimals ? decimals->groupBegin(g)
+            : chains   ? chains->groupBegin(g)
+                       : brackets->groupBegin(g);
     }
     std::uint64_t groupEnd(std::size_t group) const
     {
         const std::size_t g = spaceGroups[group];
         if (g == std::size_t(-1))
             return 0;
-        return pairs ? pairs->groupEnd(g) : chains ? chains->groupEnd(g) : brackets->groupEnd(g);
+        return pairs   ? pairs->groupEnd(g)
+            : decimals ? decimals->groupEnd(g)
+            : chains   ? chains->groupEnd(g)
+                       : brackets->groupEnd(g);
     }
     std::uint64_t groupSize(std::size_t group) const { return groupEnd(group) - groupBegin(group); }
     Problem problemAt(std::uint64_t index, WorksheetRandom& random) const
     {
         if (brackets)
             return brackets->problemAt(index);
-        return pairs ? pairs->problemAt(index, random) : chains->problemAt(index, random);
+        return pairs   ? pairs->problemAt(index, random)
+            : decimals ? decimals->problemAt(index, random)
+                       : chains->problemAt(index, random);
     }
     std::optional<Problem> tryDraw(std::size_t group, WorksheetRandom& random) const
     {
@@ -245,11 +299,14 @@ std::vector<std::int64_t> SameProblemKey(const Problem& problem)
     std::vector<std::int64_t> key { static_cast<std::int64_t>(problem.kind) };
     for (Operation operation : problem.operations)
         key.push_back(static_cast<std::int64_t>(operation));
-    std::vector<std::int64_t> operands = problem.operands;
+    std::vector<ExactNumber> operands = problem.operands;
     const Operation first = problem.operations.front();
     if (operands.size() == 2 && (first == Operation::Add || first == Operation::Multiply))
         std::sort(operands.begin(), operands.end());
-    key.insert(key.end(), operands.begin(), operands.end());
+    for (const ExactNumber& operand : operands) {
+        key.push_back(operand.numerator());
+        key.push_back(operand.denominator());
+    }
     for (const Bracket& bracket : problem.brackets)
         key.insert(key.end(), { -1, bracket.first, bracket.last });
     return key;
@@ -263,6 +320,22 @@ Range OperandRange(const Section& section, std::size_t position)
 bool Meet(const Range& a, const Range& b)
 {
     return std::max(a.min, b.min) <= std::min(a.max, b.max);
+}
+
+// Whether operands of `a` and `b` have the same places, position by position (whole numbers
+// none): a decimal is never a whole number, nor 2.5 the same as 2.50.
+bool SamePlaces(const Section& a, const Section& b)
+{
+    for (int i = 0; i < a.terms; ++i) {
+        const auto places = [i](const Section& s) {
+            return s.decimals.empty()    ? 0
+                : s.decimals.size() == 1 ? s.decimals.front()
+                                         : s.decimals[std::size_t(i)];
+        };
+        if (places(a) != places(b))
+            return false;
+    }
+    return true;
 }
 
 bool Commutative(Operation operation)
@@ -286,7 +359,7 @@ bool OperandsCanMeet(const Section& a, const Section& b, Operation operation)
 // same, and an operation of both with operands both ranges allow.
 bool CanOverlap(const Section& a, const Section& b)
 {
-    if (a.kind != b.kind || a.terms != b.terms || !Meet(a.result, b.result))
+    if (a.kind != b.kind || a.terms != b.terms || !Meet(a.result, b.result) || !SamePlaces(a, b))
         return false;
     return std::any_of(a.operations.begin(), a.operations.end(), [&](Operation operation) {
         return Allows(b, operation) && OperandsCanMeet(a, b, operation);
@@ -298,17 +371,19 @@ bool MayDraw(const Section& section, const Problem& problem)
 {
     const Operation operation = problem.operations.front();
     if (problem.kind != section.kind || int(problem.operands.size()) != section.terms
-        || !Allows(section, operation))
+        || !Allows(section, operation) || !section.decimals.empty())
         return false;
     // A quotient written as a decimal is not the drawn one's: its result range cannot tell.
-    if (problem.writtenAnswer.empty() && !Contains(section.result, problem.answer))
+    if (problem.writtenAnswer.empty()
+        && (!problem.answer.isWhole() || !Contains(section.result, problem.answer.whole())))
         return false;
+    // A listed problem's operands are whole numbers, as ListedProblem reads them.
     const auto within = [&](std::int64_t first, std::int64_t second) {
         return Contains(OperandRange(section, 0), first)
             && Contains(OperandRange(section, 1), second);
     };
-    const std::int64_t first = problem.operands[0];
-    const std::int64_t second = problem.operands[1];
+    const std::int64_t first = problem.operands[0].whole();
+    const std::int64_t second = problem.operands[1].whole();
     return within(first, second) || (Commutative(operation) && within(second, first));
 }
 
@@ -337,7 +412,7 @@ std::uint64_t MayTakeOf(const Section& earlier, const std::optional<SectionSpace
             }));
     }
     if (earlier.kind != later.kind || earlier.terms != later.terms
-        || !Meet(earlier.result, later.result) || operations.empty()
+        || !Meet(earlier.result, later.result) || operations.empty() || !SamePlaces(earlier, later)
         || !OperandsCanMeet(earlier, later, operations.front()))
         return 0;
     const auto& groups = earlierSpace->groups;

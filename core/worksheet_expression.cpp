@@ -211,7 +211,7 @@ std::vector<std::int64_t> NodeValues(const Expression& expression, const Problem
     std::vector<std::int64_t> values;
     for (const Expression::Node& node : expression.nodes) {
         if (node.isLeaf())
-            values.push_back(problem.operands[std::size_t(node.index)]);
+            values.push_back(problem.operands[std::size_t(node.index)].whole());
         else
             values.push_back(Apply(problem.operations[std::size_t(node.index)],
                 values[std::size_t(node.left)], values[std::size_t(node.right)]));

@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/worksheet_largest_problems.h"
 
+#include "core/worksheet_decimal_space.h"
 #include "core/worksheet_expression.h"
+
 #include "core/worksheet_range.h"
 
 #include <algorithm>
@@ -209,6 +211,8 @@ std::vector<Problem> LargestProblems(const Section& section)
         && (section.operands.size() == 1 || section.operands.size() == std::size_t(section.terms));
     if (!section.listed.empty() || !readable)
         return problems;
+    if (!section.decimals.empty())
+        return LargestDecimalProblems(section);
     std::vector<Span> operands;
     for (int i = 0; i < section.terms; ++i) {
         const Range& range = section.operands.size() == 1 ? section.operands.front()

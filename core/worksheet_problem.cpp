@@ -25,7 +25,7 @@ std::string LeftSide(const Problem& problem, bool filled)
         if (i > 0)
             text += OperationSymbol(problem.operations[i - 1]);
         text += OpeningBrackets(problem.brackets, static_cast<int>(i));
-        const std::string operand = std::to_string(problem.operands[i]);
+        const std::string operand = problem.operands[i].text();
         if (static_cast<int>(i) != problem.blank)
             text += operand;
         else if (filled)
@@ -39,7 +39,7 @@ std::string LeftSide(const Problem& problem, bool filled)
 
 std::string RightSide(const Problem& problem)
 {
-    std::string text = std::to_string(problem.answer);
+    std::string text = problem.answer.text();
     if (problem.remainder != 0)
         text += RemainderMark + std::to_string(problem.remainder);
     return text;
@@ -47,13 +47,13 @@ std::string RightSide(const Problem& problem)
 
 // One side of a comparison as written: "35+8", "42".
 std::string SideText(
-    const std::vector<std::int64_t>& operands, const std::vector<Operation>& operations)
+    const std::vector<ExactNumber>& operands, const std::vector<Operation>& operations)
 {
     std::string text;
     for (std::size_t i = 0; i < operands.size(); ++i) {
         if (i > 0 && i - 1 < operations.size())
             text += OperationSymbol(operations[i - 1]);
-        text += std::to_string(operands[i]);
+        text += operands[i].text();
     }
     return text;
 }
@@ -117,7 +117,7 @@ Problem ListedProblem(std::string_view text)
     if (!std::regex_match(plain, parts, form))
         throw refuse("is not a problem of two whole numbers such as 12+5=");
     Problem problem;
-    problem.operands = { std::stoll(parts[1]), std::stoll(parts[3]) };
+    problem.operands = { ExactNumber(std::stoll(parts[1])), ExactNumber(std::stoll(parts[3])) };
     const char sign = parts[2].str().front();
     problem.operations = { sign == '+' ? Operation::Add
             : sign == '-'              ? Operation::Subtract
@@ -131,7 +131,7 @@ Problem ListedProblem(std::string_view text)
     }
     static const std::regex whole(R"(-?\d+)");
     if (std::regex_match(answer, whole))
-        problem.answer = std::stoll(answer);
+        problem.answer = ExactNumber(std::stoll(answer));
     else
         problem.writtenAnswer = answer;
     return problem;

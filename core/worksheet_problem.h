@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "core/exact_number.h"
 #include "core/worksheet_design.h"
 
 #include <cstdint>
@@ -25,11 +26,11 @@ struct Problem
 {
     ProblemKind kind = ProblemKind::Result;
     /// 2 or 3, as written left to right.
-    std::vector<std::int64_t> operands;
+    std::vector<ExactNumber> operands;
     /// 1 or 2: operations[i] stands between operands[i] and operands[i + 1].
     std::vector<Operation> operations;
     /// The value after "=" (the quotient for ÷).
-    std::int64_t answer = 0;
+    ExactNumber answer;
     /// A division's remainder: 29÷4=7……1.
     std::int64_t remainder = 0;
     /// Blank kind: which operand is left open (its value is what the pupil writes); else -1.
@@ -39,9 +40,9 @@ struct Problem
     std::string writtenAnswer {};
     /// Compare kind: operands and operations above are the left side (a number is one operand
     /// and no operation) and answer its value; these are the right side, written the same way.
-    std::vector<std::int64_t> rightOperands {};
+    std::vector<ExactNumber> rightOperands {};
     std::vector<Operation> rightOperations {};
-    std::int64_t rightAnswer = 0;
+    ExactNumber rightAnswer = 0;
     /// Its brackets, outer before inner where they start together; empty for the usual order.
     std::vector<Bracket> brackets {};
 

@@ -378,14 +378,15 @@ std::vector<int> FillableBlanks(const Problem& problem)
         fillable[2] = v[1] != 0;
     } else {
         // (x op y) op z, left to right.
-        const std::int64_t inner = ops[0] == Operation::Add ? v[0] + v[1]
-            : ops[0] == Operation::Subtract                 ? v[0] - v[1]
-            : ops[0] == Operation::Multiply                 ? v[0] * v[1]
-                                                            : v[0] / v[1];
+        // The chain's divisions are exact, so the inner value is 0 exactly when its first operand
+        // or factor is: no arithmetic needed for ÷ and ×.
+        const bool innerZero = ops[0] == Operation::Add ? v[0] + v[1] == 0
+            : ops[0] == Operation::Subtract             ? v[0] == v[1]
+                                                        : v[0] == 0 || v[1] == 0;
         const bool outerKeeps = ops[1] != Operation::Multiply || v[2] != 0;
         fillable[0] = outerKeeps && (ops[0] != Operation::Multiply || v[1] != 0);
         fillable[1] = outerKeeps && (additive(ops[0]) || v[0] != 0);
-        fillable[2] = additive(ops[1]) || inner != 0;
+        fillable[2] = additive(ops[1]) || !innerZero;
     }
     std::vector<int> places;
     for (std::size_t i = 0; i < fillable.size(); ++i) {

@@ -16,6 +16,7 @@ using numora::worksheet::AnyColumnBorrows;
 using numora::worksheet::AnyColumnCarries;
 using numora::worksheet::ColumnRule;
 using numora::worksheet::Design;
+using numora::worksheet::ExactNumber;
 using numora::worksheet::Operation;
 using numora::worksheet::Problem;
 using numora::worksheet::Range;
@@ -25,8 +26,9 @@ namespace limits = numora::worksheet::limits;
 
 bool Printable(const Problem& problem)
 {
-    return std::ranges::all_of(problem.operands,
-        [](std::int64_t operand) { return operand >= 0 && operand <= limits::LargestOperand; });
+    return std::ranges::all_of(problem.operands, [](const ExactNumber& operand) {
+        return operand.isWhole() && operand >= 0 && operand <= limits::LargestOperand;
+    });
 }
 
 // The range the new problems are drawn from: the sheet's, with the mistakes' own operands.
@@ -37,9 +39,9 @@ Range NewProblemsRange(std::optional<Range> sheetRange, const std::vector<Proble
     for (const Problem& problem : mistakes) {
         if (!Printable(problem))
             continue;
-        for (const std::int64_t operand : problem.operands) {
-            low = std::min(low, operand);
-            high = std::max(high, operand);
+        for (const ExactNumber& operand : problem.operands) {
+            low = std::min(low, operand.whole());
+            high = std::max(high, operand.whole());
         }
     }
     low = std::clamp<std::int64_t>(low, 0, limits::LargestOperand);
@@ -52,8 +54,8 @@ std::optional<Section> SameKind(const Problem& problem, Range range)
 {
     if (!Printable(problem))
         return std::nullopt;
-    const std::int64_t a = problem.operands[0];
-    const std::int64_t b = problem.operands[1];
+    const std::int64_t a = problem.operands[0].whole();
+    const std::int64_t b = problem.operands[1].whole();
     Section section;
     section.operations = { problem.operations.front() };
     section.operands = { range };

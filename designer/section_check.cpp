@@ -52,5 +52,14 @@ numora::worksheet::Section CheckedSection(numora::worksheet::Section section)
                    .arg(section.terms));
     if (section.terms == 2 && section.brackets != numora::worksheet::BracketRule::None)
         Refuse(QStringLiteral("括号：两个数的题没有括号，请选“三个数”或“四个数”"));
+    if (!section.decimals.empty()) {
+        // The engine's own checks would say the same, in English.
+        if (section.terms != 2)
+            Refuse(QStringLiteral("小数：小数题只能是“两个数”"));
+        if (section.remainder != numora::worksheet::RemainderRule::None)
+            Refuse(QStringLiteral("余数：小数除法没有余数，请选“整除”"));
+        if (section.step != 1)
+            Refuse(QStringLiteral("倍数：小数题不用“都是几的倍数”，请填 1"));
+    }
     return section;
 }

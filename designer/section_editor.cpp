@@ -102,6 +102,26 @@ QPushButton* Button(QWidget* parent, const QString& text, const QString& name)
     return button;
 }
 
+// The places of a section's decimal operands as the 小数位数 box offers them: none, all alike, or
+// one for each of two operands (21: the first two places, the second one).
+std::vector<int> DecimalsOf(int choice)
+{
+    if (choice == 0)
+        return {};
+    if (choice < 10)
+        return { choice };
+    return { choice / 10, choice % 10 };
+}
+
+int DecimalsChoice(const std::vector<int>& decimals)
+{
+    if (decimals.empty())
+        return 0;
+    if (decimals.size() == 1 || decimals.front() == decimals.back())
+        return decimals.front();
+    return decimals.front() * 10 + decimals.back();
+}
+
 QLabel* Caption(QWidget* parent, const QString& text, QWidget* buddy)
 {
     auto* label = new QLabel(text, parent);
@@ -181,6 +201,13 @@ SectionEditor::SectionEditor(QWidget* parent)
     // Its longest choice must not widen the section beyond the window's column.
     m_sides->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     m_sides->setMinimumContentsLength(6);
+    m_decimals = Choices<int>(this, QStringLiteral("小数位数"),
+        { { QStringLiteral("整数"), 0 }, { QStringLiteral("一位小数"), 1 },
+            { QStringLiteral("两位小数"), 2 }, { QStringLiteral("两位小数和一位小数"), 21 },
+            { QStringLiteral("一位小数和两位小数"), 12 } });
+    m_quotientPlaces
+        = Number(this, QStringLiteral("商的小数位数"), 0, limits::LargestQuotientPlaces);
+    m_quotientPlaces->setToolTip(QStringLiteral("小数除法：商最多几位小数，除尽"));
 
     m_listed = Text(this, QStringLiteral("列出的题"));
     m_listed->setPlaceholderText(QStringLiteral("列出的题，如 12+5=, 10÷13=；有则只出这些"));
@@ -221,15 +248,21 @@ SectionEditor::SectionEditor(QWidget* parent)
     grid->addWidget(Caption(this, QStringLiteral("比例"), m_weights[0]), 5, 0);
     grid->addLayout(weights, 5, 1, 1, 3);
     grid->addWidget(m_sides, 5, 4, 1, 2);
-    grid->addWidget(m_listed, 6, 0, 1, 6);
+    grid->addWidget(Caption(this, QStringLiteral("小数"), m_decimals), 6, 0);
+    grid->addWidget(m_decimals, 6, 1);
+    grid->addWidget(Caption(this, QStringLiteral("商的小数位数"), m_quotientPlaces), 6, 2, 1, 2,
+        Qt::AlignRight);
+    grid->addWidget(m_quotientPlaces, 6, 4);
+    grid->addWidget(m_listed, 7, 0, 1, 6);
     grid->setColumnStretch(1, 2);
     grid->setColumnStretch(5, 1);
 
     for (QLineEdit* box : { m_heading, m_operands, m_result, m_listed })
         connect(box, &QLineEdit::textEdited, this, &SectionEditor::notifyChange);
-    for (QComboBox* box : { m_kind, m_terms, m_carry, m_borrow, m_remainder, m_sides, m_brackets })
+    for (QComboBox* box :
+        { m_kind, m_terms, m_carry, m_borrow, m_remainder, m_sides, m_brackets, m_decimals })
         connect(box, &QComboBox::currentIndexChanged, this, &SectionEditor::notifyChange);
-    for (QSpinBox* box : { m_count, m_step })
+    for (QSpinBox* box : { m_count, m_step, m_quotientPlaces })
         connect(box, &QSpinBox::valueChanged, this, &SectionEditor::notifyChange);
     for (QSpinBox* box : m_weights)
         connect(box, &QSpinBox::valueChanged, this, &SectionEditor::notifyChange);
@@ -265,7 +298,11 @@ void SectionEditor::setSection(const numora::worksheet::Section& section)
             != section.operations.end());
     Choose(m_terms, section.terms == 3 || section.terms == 4 ? section.terms : 2);
     Choose(m_brackets, section.brackets);
-    m_operands->setText(range_text::Write(section.operands));
+    m_operands->setText(section.decimals.empty()
+            ? range_text::Write(section.operands)
+            : range_text::WriteDecimals(section.operands, section.decimals));
+    Choose(m_decimals, DecimalsChoice(section.decimals));
+    m_quotientPlaces->setValue(section.quotientPlaces);
     m_step->setValue(section.step);
     m_result->setText(range_text::Write({ section.result }));
     Choose(m_carry, section.carry);
@@ -299,7 +336,10 @@ numora::worksheet::Section SectionEditor::section() const
     }
     section.terms = Chosen<int>(m_terms);
     try {
-        section.operands = range_text::Read(m_operands->text(), limits::LargestOperand);
+        section.decimals = DecimalsOf(Chosen<int>(m_decimals));
+        section.operands = section.decimals.empty()
+            ? range_text::Read(m_operands->text(), limits::LargestOperand)
+            : range_text::ReadDecimals(m_operands->text(), section.decimals);
     } catch (const numora::Error& mistake) {
         throw numora::Error(std::string("运算数：") + mistake.what());
     }
@@ -326,6 +366,7 @@ numora::worksheet::Section SectionEditor::section() const
         section.mix.clear();
     section.sides = Chosen<CompareSides>(m_sides);
     section.brackets = Chosen<BracketRule>(m_brackets);
+    section.quotientPlaces = m_quotientPlaces->value();
     static const QRegularExpression separators(QStringLiteral("[,，;；、\\s]+"));
     for (const QString& problem : m_listed->text().split(separators, Qt::SkipEmptyParts))
         section.listed.push_back(problem.toStdString());
@@ -341,7 +382,7 @@ QList<QWidget*> SectionEditor::focusOrder() const
           << m_remainder << m_avoidTrivial << m_brackets << m_moveUp << m_moveDown << m_remove;
     for (QSpinBox* box : m_weights)
         order.append(box);
-    order << m_sides << m_listed;
+    order << m_sides << m_decimals << m_quotientPlaces << m_listed;
     return order;
 }
 
@@ -370,7 +411,8 @@ void SectionEditor::enableRules()
     // A section that lists its problems draws none: its rules stay as they were, out of use.
     const bool drawn = m_listed->text().trimmed().isEmpty();
     for (QWidget* rule : std::initializer_list<QWidget*> { m_kind, m_count, m_terms, m_operands,
-             m_step, m_result, m_carry, m_borrow, m_remainder, m_avoidTrivial, m_brackets })
+             m_step, m_result, m_carry, m_borrow, m_remainder, m_avoidTrivial, m_brackets,
+             m_decimals, m_quotientPlaces })
         rule->setEnabled(drawn);
     for (QCheckBox* box : m_operations)
         box->setEnabled(drawn);

@@ -74,4 +74,6 @@ private:
     QPushButton* m_moveDown = nullptr;
     QPushButton* m_remove = nullptr;
     QComboBox* m_brackets = nullptr;
+    QComboBox* m_decimals = nullptr;
+    QSpinBox* m_quotientPlaces = nullptr;
 };

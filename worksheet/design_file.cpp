@@ -2,8 +2,10 @@
 #include "worksheet/design_file.h"
 
 #include "core/error.h"
+#include "core/exact_number.h"
 #include "core/worksheet_limits.h"
 #include "core/worksheet_problem.h"
+#include "worksheet/decimal_json.h"
 #include "worksheet/header_fields.h"
 #include "worksheet/json_field_lines.h"
 #include "worksheet/typed_text.h"
@@ -95,13 +97,15 @@ constexpr auto FieldLabels = std::to_array<std::pair<const char*, const char*>>(
     { "fields", "表头" },
     { "sides", "比大小的两边" },
     { "brackets", "括号" },
+    { "decimals", "小数位数" },
+    { "quotient_places", "商的小数位数" },
 });
 
 constexpr std::initializer_list<const char*> DesignFields { "title", "columns", "seed", "sections",
     "fields" };
 constexpr std::initializer_list<const char*> SectionFields { "kind", "operations", "terms",
     "operands", "step", "result", "carry", "borrow", "remainder", "trivial", "count", "heading",
-    "problems", "mix", "sides", "brackets" };
+    "problems", "mix", "sides", "brackets", "decimals", "quotient_places" };
 
 // A message in both languages; the reader words it in the one asked for.
 struct Words
@@ -326,6 +330,61 @@ std::vector<OperationWeight> ReadMix(
     return mix;
 }
 
+// The places of a section's decimal operands: one number for all, or one for each.
+std::vector<int> ReadDecimals(const FieldReader& fields, int terms)
+{
+    const QJsonValue value = fields.value("decimals");
+    std::vector<int> places;
+    const int least = limits::SmallestDecimalPlaces;
+    const int most = limits::LargestDecimalPlaces;
+    if (terms != 2)
+        fields.fail(QStringLiteral("decimals"),
+            { QStringLiteral("go with 2 terms only"),
+                QStringLiteral("小数题只能是两项（“项数”要是 2）") });
+    if (value.isArray()) {
+        if (value.toArray().size() != terms)
+            fields.fail(QStringLiteral("decimals"),
+                { QStringLiteral("must give one number of places, or one for each of the %1 "
+                                 "operands")
+                        .arg(terms),
+                    QStringLiteral("要写一个位数，或给 %1 个数各写一个").arg(terms) });
+        for (const QJsonValue entry : value.toArray())
+            places.push_back(fields.wholeNumber(entry, "decimals", least, most));
+    } else {
+        places.push_back(fields.number("decimals", least, most));
+    }
+    return places;
+}
+
+// A range of decimal operands, such as [0.1, 9.9], in units of their last place.
+Range ReadDecimalRange(const FieldReader& fields, const QJsonValue& json, int places)
+{
+    const QJsonArray pair = json.toArray();
+    std::optional<std::int64_t> bounds[2];
+    const std::int64_t largest = limits::LargestDecimalUnits(places);
+    const QString largestText
+        = QString::fromStdString(ExactNumber::Decimal(largest, places).text());
+    if (json.isArray() && pair.size() == 2) {
+        bounds[0] = DecimalUnits(pair[0], places);
+        bounds[1] = DecimalUnits(pair[1], places);
+    }
+    if (!bounds[0] || !bounds[1] || *bounds[0] > largest || *bounds[1] > largest)
+        fields.fail(QStringLiteral("operands"),
+            { QStringLiteral("must be [min, max] of numbers from 0 to %1 with at most %2 decimal "
+                             "places, such as [0.1, 9.9]")
+                    .arg(largestText)
+                    .arg(places),
+                QStringLiteral(
+                    "要写成 [最小, 最大]，都是 0 到 %1、最多 %2 位小数的数，如 [0.1, 9.9]")
+                    .arg(largestText)
+                    .arg(places) });
+    if (*bounds[0] > *bounds[1])
+        fields.fail(QStringLiteral("operands"),
+            { QStringLiteral("must give the smaller number first"),
+                QStringLiteral("要把小的数写在前面") });
+    return { std::int32_t(*bounds[0]), std::int32_t(*bounds[1]) };
+}
+
 Section ReadSection(
     const QJsonValue& json, int number, const JsonFieldLines& lines, MessageLanguage language)
 {
@@ -353,6 +412,12 @@ Section ReadSection(
     }
     if (fields.has("terms"))
         section.terms = fields.number("terms", 2, 4);
+    // The places come first: they say how the operands' ranges read.
+    if (fields.has("decimals"))
+        section.decimals = ReadDecimals(fields, section.terms);
+    const auto placesOf = [&section](std::size_t i) {
+        return section.decimals.size() == 1 ? section.decimals.front() : section.decimals[i];
+    };
     if (fields.has("operands")) {
         const QJsonArray operands = fields.value("operands").toArray();
         section.operands.clear();
@@ -364,12 +429,38 @@ Section ReadSection(
                         QStringLiteral("要写一个 [最小, 最大]，或给 %1 个数各写一个（“项数”是 %1）")
                             .arg(section.terms) });
             for (const QJsonValue operand : operands)
-                section.operands.push_back(
-                    fields.range(operand, "operands", limits::LargestOperand));
+                section.operands.push_back(section.decimals.empty()
+                        ? fields.range(operand, "operands", limits::LargestOperand)
+                        : ReadDecimalRange(fields, operand, placesOf(section.operands.size())));
         } else {
-            section.operands.push_back(
-                fields.range(fields.value("operands"), "operands", limits::LargestOperand));
+            const bool differ
+                = section.decimals.size() == 2 && section.decimals[0] != section.decimals[1];
+            if (section.decimals.empty()) {
+                section.operands.push_back(
+                    fields.range(fields.value("operands"), "operands", limits::LargestOperand));
+            } else if (!differ) {
+                section.operands.push_back(
+                    ReadDecimalRange(fields, fields.value("operands"), placesOf(0)));
+            } else {
+                // One range for operands of different places: read at the finer places, each
+                // operand takes its own values within it (0.05 to 2.5 gives tenths 0.1 to 2.5).
+                const int finer = std::max(placesOf(0), placesOf(1));
+                const Range fine = ReadDecimalRange(fields, fields.value("operands"), finer);
+                for (std::size_t i = 0; i < 2; ++i) {
+                    std::int32_t scale = 1;
+                    for (int p = placesOf(i); p < finer; ++p)
+                        scale *= 10;
+                    section.operands.push_back(
+                        { (fine.min + scale - 1) / scale, fine.max / scale });
+                }
+            }
         }
+    } else if (!section.decimals.empty()) {
+        // Without a range, decimals up to the largest, each in its own units.
+        section.operands.clear();
+        const bool samePlaces = section.decimals.front() == section.decimals.back();
+        for (std::size_t i = 0; i < (samePlaces ? 1u : 2u); ++i)
+            section.operands.push_back({ 1, limits::LargestDecimalUnits(placesOf(i)) });
     }
     if (fields.has("step"))
         section.step = fields.number("step", 1, limits::LargestOperand);
@@ -409,6 +500,17 @@ Section ReadSection(
                 { QStringLiteral("needs terms of 3 or 4: a problem of two numbers has no brackets"),
                     QStringLiteral("两个数的题没有括号，要把“项数”（terms）设为 3 或 4") });
     }
+    if (fields.has("quotient_places"))
+        section.quotientPlaces = fields.number("quotient_places", 0, limits::LargestQuotientPlaces);
+    if (!section.decimals.empty() && section.step != 1)
+        fields.fail(QStringLiteral("step"),
+            { QStringLiteral("is for whole numbers: leave it out with decimals"),
+                QStringLiteral("小数题不用这一项，请删去") });
+    if (!section.decimals.empty() && section.remainder != RemainderRule::None)
+        fields.fail(QStringLiteral("remainder"),
+            { QStringLiteral("must be \"none\" with decimals: their quotients end within "
+                             "quotient_places"),
+                QStringLiteral("小数除法没有余数，要写 \"none\"") });
     return section;
 }
 
@@ -643,7 +745,17 @@ QByteArray WriteDesign(const Design& design, std::optional<PaperNumber> paperNum
             operations.append(NameOf(operation, OperationNames));
         object.insert(QStringLiteral("operations"), operations);
         object.insert(QStringLiteral("terms"), section.terms);
-        if (section.operands.size() == 1) {
+        if (!section.decimals.empty()) {
+            QJsonArray operands;
+            for (std::size_t i = 0; i < section.operands.size(); ++i) {
+                const int places
+                    = section.decimals.size() == 1 ? section.decimals.front() : section.decimals[i];
+                operands.append(QJsonArray { DecimalJson(section.operands[i].min, places),
+                    DecimalJson(section.operands[i].max, places) });
+            }
+            object.insert(QStringLiteral("operands"),
+                operands.size() == 1 ? operands.first() : QJsonValue(operands));
+        } else if (section.operands.size() == 1) {
             object.insert(QStringLiteral("operands"), RangeJson(section.operands.front()));
         } else {
             QJsonArray operands;
@@ -677,6 +789,13 @@ QByteArray WriteDesign(const Design& design, std::optional<PaperNumber> paperNum
             object.insert(QStringLiteral("sides"), NameOf(section.sides, SidesNames));
         if (section.brackets != BracketRule::None)
             object.insert(QStringLiteral("brackets"), NameOf(section.brackets, BracketNames));
+        if (section.decimals.size() == 1)
+            object.insert(QStringLiteral("decimals"), section.decimals.front());
+        else if (!section.decimals.empty())
+            object.insert(QStringLiteral("decimals"),
+                QJsonArray { section.decimals.front(), section.decimals.back() });
+        if (section.quotientPlaces != limits::DefaultQuotientPlaces)
+            object.insert(QStringLiteral("quotient_places"), section.quotientPlaces);
         sections.append(object);
     }
     root.insert(QStringLiteral("sections"), sections);

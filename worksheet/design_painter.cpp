@@ -18,6 +18,7 @@
 namespace {
 
 using namespace design_layout;
+using numora::worksheet::ExactNumber;
 using numora::worksheet::Operation;
 using numora::worksheet::Problem;
 using numora::worksheet::ProblemKind;

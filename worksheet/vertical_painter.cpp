@@ -14,6 +14,7 @@ namespace vertical_painter {
 
 namespace {
 
+using numora::worksheet::ExactNumber;
 using numora::worksheet::Operation;
 using numora::worksheet::Problem;
 
@@ -29,24 +30,65 @@ constexpr qreal AnswerRoom = 2.5;
 constexpr qreal BracketRoom = 0.55;
 constexpr qreal LineReach = 0.3;
 
-int Digits(std::int64_t value)
+QString NumberText(const ExactNumber& value)
 {
-    return static_cast<int>(QString::number(value).size());
+    return QString::fromStdString(value.text());
+}
+
+int Digits(const ExactNumber& value)
+{
+    return static_cast<int>(NumberText(value).size());
+}
+
+// The part of a number's text from its point on, ".25" of "3.25"; empty for a whole number.
+QString DecimalPart(const QString& text)
+{
+    const qsizetype point = text.indexOf(QLatin1Char('.'));
+    return point < 0 ? QString() : text.mid(point);
+}
+
+// Whether a stacked 竖式 lines its numbers up at the decimal point: sums and differences of
+// decimals do; a product lines up its last digits, as a whole number's.
+bool AlignsPoints(const Problem& problem)
+{
+    return std::ranges::all_of(problem.operations, [](Operation operation) {
+        return operation == Operation::Add || operation == Operation::Subtract;
+    }) && std::ranges::any_of(problem.operands, [](const ExactNumber& n) { return !n.isWhole(); });
+}
+
+// The digits of a product's multiplier as it is worked: 1.5 as 15, 0.3 as 3.
+int MultiplierDigits(const Problem& problem)
+{
+    QString digits = NumberText(problem.operands[1]).remove(QLatin1Char('.'));
+    while (digits.size() > 1 && digits.startsWith(QLatin1Char('0')))
+        digits.remove(0, 1);
+    return static_cast<int>(digits.size());
 }
 
 // A product's multiplier of two digits or more: one line per partial product, then the product.
 bool PartialProducts(const Problem& problem)
 {
     return problem.operations.size() == 1 && problem.operations[0] == Operation::Multiply
-        && problem.operands[1] >= 10;
+        && MultiplierDigits(problem) >= 2;
 }
 
+// One place per digit of the longest number; with the points aligned, the longest whole part
+// and the longest decimal part.
 int StackDigits(const Problem& problem)
 {
-    int digits = Digits(problem.answer);
-    for (const std::int64_t operand : problem.operands)
-        digits = std::max(digits, Digits(operand));
-    return digits;
+    std::vector<ExactNumber> numbers = problem.operands;
+    numbers.push_back(problem.answer);
+    int digits = 0;
+    int wholeDigits = 0;
+    int decimalDigits = 0;
+    for (const ExactNumber& number : numbers) {
+        const QString text = NumberText(number);
+        const auto decimals = static_cast<int>(DecimalPart(text).size());
+        digits = std::max(digits, static_cast<int>(text.size()));
+        wholeDigits = std::max(wholeDigits, static_cast<int>(text.size()) - decimals);
+        decimalDigits = std::max(decimalDigits, decimals);
+    }
+    return AlignsPoints(problem) ? wholeDigits + decimalDigits : digits;
 }
 
 // The stack's width in ems: the sign's place, then one place per digit.
@@ -82,10 +124,23 @@ void PaintStacked(QPainter& painter, const QRectF& cell, const Problem& problem,
     const qreal width = (places + 1.5) * digit;
     const qreal left = cell.left();
     qreal top = cell.top();
+    // Decimals stand with their points in one column: a number of fewer places keeps the room of
+    // the missing ones free on its right.
+    const QFontMetricsF metrics(painter.font());
+    qreal widestDecimals = 0;
+    if (AlignsPoints(problem)) {
+        for (const ExactNumber& operand : problem.operands)
+            widestDecimals = std::max(
+                widestDecimals, metrics.horizontalAdvance(DecimalPart(NumberText(operand))));
+    }
     for (std::size_t i = 0; i < problem.operands.size(); ++i) {
         const QRectF place(left, top, width, line);
+        const QString number = NumberText(problem.operands[i]);
+        const qreal shift = widestDecimals == 0
+            ? 0
+            : widestDecimals - metrics.horizontalAdvance(DecimalPart(number));
         painter.drawText(
-            place, Qt::AlignRight | Qt::AlignVCenter, QString::number(problem.operands[i]));
+            place.adjusted(0, 0, -shift, 0), Qt::AlignRight | Qt::AlignVCenter, number);
         if (i > 0)
             painter.drawText(place, Qt::AlignLeft | Qt::AlignVCenter,
                 QString::fromUtf8(numora::worksheet::OperationSymbol(problem.operations[i - 1])));
@@ -94,7 +149,7 @@ void PaintStacked(QPainter& painter, const QRectF& cell, const Problem& problem,
     DrawRule(painter, left, left + width, top + RuleGap * em / 2);
     if (PartialProducts(problem)) {
         // A line for each partial product, then the second rule with the product under it.
-        top += RuleGap * em + Digits(problem.operands[1]) * line;
+        top += RuleGap * em + MultiplierDigits(problem) * line;
         DrawRule(painter, left, left + width, top + RuleGap * em / 2);
     }
 }
@@ -117,8 +172,8 @@ void PaintDivision(QPainter& painter, const QRectF& cell, const Problem& problem
     const auto text = [&](qreal from, qreal to, qreal top, const QString& written, int align) {
         painter.drawText(QRectF(from, top, to - from, line), align | Qt::AlignVCenter, written);
     };
-    text(left, divisorRight, rowTop, QString::number(problem.operands[1]), Qt::AlignRight);
-    text(dividendLeft, dividendRight, rowTop, QString::number(problem.operands[0]), Qt::AlignRight);
+    text(left, divisorRight, rowTop, NumberText(problem.operands[1]), Qt::AlignRight);
+    text(dividendLeft, dividendRight, rowTop, NumberText(problem.operands[0]), Qt::AlignRight);
     painter.save();
     painter.setPen(QPen(Qt::black, worksheet_layout::RuleWidth));
     painter.setBrush(Qt::NoBrush);
@@ -133,7 +188,7 @@ void PaintDivision(QPainter& painter, const QRectF& cell, const Problem& problem
     painter.restore();
     if (!withAnswer)
         return;
-    text(dividendLeft, dividendRight, cell.top(), QString::number(problem.answer), Qt::AlignRight);
+    text(dividendLeft, dividendRight, cell.top(), NumberText(problem.answer), Qt::AlignRight);
     if (problem.remainder != 0)
         text(dividendRight, cell.right(), cell.top(),
             QStringLiteral("……") + QString::number(problem.remainder), Qt::AlignLeft);
@@ -179,7 +234,7 @@ QSizeF CellSize(
         int lines = static_cast<int>(problem.operands.size()) + 1;
         qreal gaps = 2 * RuleGap;
         if (PartialProducts(problem)) {
-            lines += Digits(problem.operands[1]);
+            lines += MultiplierDigits(problem);
             gaps += RuleGap;
         }
         return { StackWidth(StackDigits(problem), digit), LineHeight * lines + gaps };

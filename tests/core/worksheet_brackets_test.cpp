@@ -107,9 +107,9 @@ TEST_P(BracketSection, KeepsEveryRuleOnEveryStepWithoutRepeats)
     EXPECT_GE(checked, 10000);
 }
 
-int Digits(std::int64_t value)
+int Digits(const ExactNumber& value)
 {
-    return static_cast<int>(std::to_string(value).size());
+    return static_cast<int>(value.text().size());
 }
 
 // Every sheet of a section is laid out for its largest problems: each drawn problem must be
@@ -177,7 +177,7 @@ TEST(StepwiseLines, WorkOneStepALineInTheTaughtOrder)
         = [](std::vector<std::int64_t> operands, Ops operations, std::vector<Bracket> brackets,
               std::int64_t answer, std::int64_t remainder = 0) {
               Problem p;
-              p.operands = std::move(operands);
+              p.operands.assign(operands.begin(), operands.end());
               p.operations = std::move(operations);
               p.brackets = std::move(brackets);
               p.answer = answer;

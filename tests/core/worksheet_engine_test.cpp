@@ -68,6 +68,12 @@ const auto Remainder
     = [](RemainderRule rule) { return [rule](Section& s) { s.remainder = rule; }; };
 const auto Mix
     = [](std::vector<OperationWeight> mix) { return [mix](Section& s) { s.mix = mix; }; };
+const auto Decimals = [](std::vector<int> places, int quotientPlaces = 2) {
+    return [places, quotientPlaces](Section& s) {
+        s.decimals = places;
+        s.quotientPlaces = quotientPlaces;
+    };
+};
 
 // Sections covering each rule, the edges of the ranges, chains and blanks.
 const std::vector<SectionCase> CheckedSections = {
@@ -117,6 +123,26 @@ const std::vector<SectionCase> CheckedSections = {
     // Built step by step, each of the 16 pairs of signs for its own share.
     { "chains of all four too wide to list",
         Make({ Add, Sub, Mul, Div }, { { 0, 9999 } }, { 0, 9999 }, 3) },
+    // Decimals, in units of each operand's last place: [1, 99] with 1 place is 0.1 to 9.9.
+    { "decimals, tenths carrying",
+        With(With(Make({ Add }, { { 1, 99 } }, { 0, 20 }), Decimals({ 1 })), CarrySome) },
+    { "decimals, hundredths less tenths borrowing",
+        With(With(Make({ Sub }, { { 1, 999 }, { 1, 99 } }, { 0, 10 }), Decimals({ 2, 1 })),
+            BorrowSome) },
+    { "decimals, add and subtract without carry or borrow",
+        With(With(With(Make({ Add, Sub }, { { 1, 999 } }, { 0, 100 }), Decimals({ 2 })), CarryNone),
+            BorrowNone) },
+    { "decimals, products", With(Make({ Mul }, { { 1, 99 } }, { 0, 100 }), Decimals({ 1 })) },
+    { "decimals, quotients within a place",
+        With(With(Make({ Div }, { { 1, 999 }, { 1, 99 } }, { 0, 100 }), Decimals({ 2, 1 }, 1)),
+            NoTrivial) },
+    { "decimals, all four as blanks",
+        With(With(Make({ Add, Sub, Mul, Div }, { { 1, 99 } }, { 0, 100 }), Decimals({ 1 })),
+            Blank) },
+    { "decimals, vertical",
+        With(With(Make({ Add, Sub, Mul }, { { 1, 9999 }, { 1, 999 } }, { 0, 1000 }),
+                 Decimals({ 2 })),
+            Vertical) },
 };
 
 void PrintTo(const SectionCase& c, std::ostream* out)
@@ -173,9 +199,9 @@ TEST_P(ComposedSection, KeepsEveryRuleWithoutRepeats)
     EXPECT_GE(checked, 10000);
 }
 
-int Digits(std::int64_t value)
+int Digits(const ExactNumber& value)
 {
-    return static_cast<int>(std::to_string(value).size());
+    return static_cast<int>(value.text().size());
 }
 
 // Whether `largest` is written at least as wide and as tall as `problem`: the same signs and
@@ -242,6 +268,17 @@ TEST(CountDifferentProblems, MatchesTryingEveryOperand)
         { "chains of blanks", With(Make({ Mul, Div, Sub }, { { 0, 8 } }, { 0, 40 }, 3), Blank) },
         { "chains with remainder some",
             With(Make({ Add, Div }, { { 0, 10 } }, { 0, 20 }, 3), Remainder(RemainderRule::Some)) },
+        { "decimals of the same places",
+            With(With(Make({ Add, Sub, Mul }, { { 1, 150 } }, { 0, 12 }), Decimals({ 1 })),
+                CarrySome) },
+        { "decimals of different places",
+            With(With(Make({ Add, Sub }, { { 0, 300 }, { 5, 60 } }, { 1, 3 }), Decimals({ 2, 1 })),
+                BorrowNone) },
+        { "decimal quotients",
+            With(With(Make({ Div }, { { 1, 999 }, { 1, 120 } }, { 0, 50 }), Decimals({ 2, 1 }, 1)),
+                NoTrivial) },
+        { "whole decimal quotients",
+            With(Make({ Div }, { { 1, 500 } }, { 0, 50 }), Decimals({ 1 }, 0)) },
     };
     for (const SectionCase& c : small)
         EXPECT_EQ(CountDifferentProblems(c.section), ListAllowedProblems(c.section).size())
@@ -280,6 +317,14 @@ TEST(ComposeWorksheets, RefusesTooFewProblems)
                   Counted(Make({ Add }, { { 100, 104 }, { 0, 4 } }), 1) } },
             "Section 2 allows 25 different problems, fewer than the 1 each sheet needs and the "
             "25 that Section 1 may take from them" },
+        // 0.1 to 0.9 carrying: 25 sums, a+b and b+a once; a whole section shares none of them.
+        { { "t", 0,
+              { Counted(Make({ Add }, { { 1, 9 } }), 30),
+                  Counted(
+                      With(With(Make({ Add }, { { 1, 9 } }), Decimals({ 1 })), CarrySome), 30) } },
+            "Section 2 allows 25 different problems, fewer than the 30 each sheet needs" },
+        { { "t", 0, { With(Make({ Add }, { { 1, 9 } }, { 0, 9 }, 3), Decimals({ 1 })) } },
+            "Section 1: decimals are set with 2 terms only" },
     };
     for (const Refusal& refusal : refusals) {
         try {

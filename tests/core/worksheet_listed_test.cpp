@@ -66,9 +66,9 @@ TEST(ComposeWorksheets, PrintsListedProblemsAsTheyStandAndDrawsOthersApart)
         EXPECT_EQ(ProblemText(sheet.sections[0][0]), "3+4=");
         EXPECT_EQ(AnswerText(sheet.sections[0][2]), "10÷13=0.769230769230769");
         for (const Problem& problem : sheet.sections[1]) {
-            const std::multiset<std::int64_t> operands(
+            const std::multiset<ExactNumber> operands(
                 problem.operands.begin(), problem.operands.end());
-            EXPECT_NE(operands, (std::multiset<std::int64_t> { 3, 4 }));
+            EXPECT_NE(operands, (std::multiset<ExactNumber> { 3, 4 }));
         }
     }
     drawn.count = 15;

@@ -78,6 +78,18 @@ std::optional<std::vector<Step>> Work(
     return steps;
 }
 
+// The operands of a problem of whole numbers; none when one of them is not whole.
+std::optional<std::vector<std::int64_t>> Wholes(const std::vector<ExactNumber>& numbers)
+{
+    std::vector<std::int64_t> wholes;
+    for (const ExactNumber& number : numbers) {
+        if (number.denominator() != 1)
+            return std::nullopt;
+        wholes.push_back(number.numerator());
+    }
+    return wholes;
+}
+
 std::vector<int> Digits(std::int64_t value)
 {
     std::vector<int> digits;
@@ -212,7 +224,7 @@ std::optional<std::int64_t> SideValue(const Section& section, bool problemSide, 
     rules.kind = ProblemKind::Result;
     rules.remainder = RemainderRule::None;
     Problem problem;
-    problem.operands = operands;
+    problem.operands.assign(operands.begin(), operands.end());
     problem.operations = signs;
     if (signs.size() + 1 != operands.size() || operands.size() != std::size_t(section.terms)) {
         violations.push_back(name + "is not a problem of the section's terms");
@@ -229,7 +241,7 @@ std::optional<std::int64_t> SideValue(const Section& section, bool problemSide, 
         violations.push_back(name + SideText(operands, signs) + ": " + broken);
     if (problem.remainder != 0)
         violations.push_back(name + "leaves a remainder");
-    return problem.answer;
+    return steps->back().value;
 }
 
 std::vector<std::string> ComparisonViolations(const Section& section, const Problem& problem)
@@ -239,17 +251,21 @@ std::vector<std::string> ComparisonViolations(const Section& section, const Prob
         violations.push_back("wrong kind");
     const bool leftProblem = section.sides != CompareSides::NumberNumber;
     const bool rightProblem = section.sides == CompareSides::ProblemProblem;
+    const auto leftOperands = Wholes(problem.operands);
+    const auto rightOperands = Wholes(problem.rightOperands);
+    if (!leftOperands || !rightOperands)
+        return { "a side of a comparison is not of whole numbers" };
     const auto left
-        = SideValue(section, leftProblem, 0, problem.operands, problem.operations, violations);
-    const auto right = SideValue(
-        section, rightProblem, 1, problem.rightOperands, problem.rightOperations, violations);
+        = SideValue(section, leftProblem, 0, *leftOperands, problem.operations, violations);
+    const auto right
+        = SideValue(section, rightProblem, 1, *rightOperands, problem.rightOperations, violations);
     if (!left || !right)
         return violations;
-    if (*left != problem.answer || *right != problem.rightAnswer)
+    if (ExactNumber(*left) != problem.answer || ExactNumber(*right) != problem.rightAnswer)
         violations.push_back("wrong value of a side");
     const char* sign = *left < *right ? "<" : *left == *right ? "=" : ">";
-    const std::string written = SideText(problem.operands, problem.operations) + sign
-        + SideText(problem.rightOperands, problem.rightOperations);
+    const std::string written = SideText(*leftOperands, problem.operations) + sign
+        + SideText(*rightOperands, problem.rightOperations);
     if (AnswerText(problem) != written)
         violations.push_back("the answer page writes " + AnswerText(problem) + ", not " + written);
     return violations;
@@ -448,7 +464,7 @@ std::vector<std::string> BracketProblemViolations(const Section& section, const 
     const auto reading = TextReader(text).read();
     if (!reading)
         return { "cannot read " + text };
-    if (reading->operands != problem.operands || reading->operations != problem.operations)
+    if (Wholes(problem.operands) != reading->operands || reading->operations != problem.operations)
         violations.push_back(text + " is not written with its operands and signs");
     if (!reading->workable)
         violations.push_back(text + " cannot be worked");
@@ -485,6 +501,88 @@ std::vector<std::string> BracketProblemViolations(const Section& section, const 
     return violations;
 }
 
+std::int64_t TenTo(int places)
+{
+    std::int64_t power = 1;
+    while (places-- > 0)
+        power *= 10;
+    return power;
+}
+
+// A problem of decimals, judged in whole units of the last places: each operand has exactly its
+// section's places (its last digit not 0), the sums and differences are worked with the columns
+// aligned at the point, a product has the places of both factors, and a quotient ends within the
+// section's places.
+std::vector<std::string> DecimalViolations(const Section& section, const Problem& problem)
+{
+    std::vector<std::string> violations;
+    const Operation operation = problem.operations.front();
+    std::int64_t units[2] {};
+    int places[2] {};
+    for (std::size_t i = 0; i < 2; ++i) {
+        places[i] = section.decimals.size() == 1 ? section.decimals[0] : section.decimals[i];
+        const ExactNumber& operand = problem.operands[i];
+        const std::int64_t scale = TenTo(places[i]);
+        if (scale % operand.denominator() != 0)
+            return { "operand " + operand.fractionText() + " has more places than the section's" };
+        units[i] = operand.numerator() * (scale / operand.denominator());
+        const Range range = OperandRange(section, i);
+        if (units[i] % 10 == 0)
+            violations.push_back("operand " + std::to_string(units[i]) + " has fewer places");
+        if (units[i] < range.min || units[i] > range.max)
+            violations.push_back("operand " + std::to_string(units[i]) + " out of its range");
+    }
+    const int common = std::max(places[0], places[1]);
+    const std::int64_t x = units[0] * TenTo(common - places[0]);
+    const std::int64_t y = units[1] * TenTo(common - places[1]);
+    std::int64_t value = 0; // the answer in units of `valuePlaces`
+    int valuePlaces = common;
+    switch (operation) {
+    case Operation::Add:
+        value = x + y;
+        if (section.carry != ColumnRule::Any
+            && Carries(x, y) != (section.carry == ColumnRule::Some))
+            violations.push_back("breaks carry " + std::string(RuleName(section.carry)));
+        break;
+    case Operation::Subtract:
+        value = x - y;
+        if (value < 0)
+            return { "a difference below 0" };
+        if (section.borrow != ColumnRule::Any
+            && Borrows(x, y) != (section.borrow == ColumnRule::Some))
+            violations.push_back("breaks borrow " + std::string(RuleName(section.borrow)));
+        if (section.avoidTrivial && x == y)
+            violations.push_back("a-a is trivial");
+        break;
+    case Operation::Multiply:
+        value = units[0] * units[1];
+        valuePlaces = places[0] + places[1];
+        break;
+    case Operation::Divide: {
+        valuePlaces = section.quotientPlaces;
+        const std::int64_t dividend = units[0] * TenTo(places[1] + valuePlaces);
+        const std::int64_t divisor = units[1] * TenTo(places[0]);
+        if (dividend % divisor != 0)
+            return { "a quotient that does not end within its places" };
+        value = dividend / divisor;
+        if (section.avoidTrivial && value == TenTo(valuePlaces))
+            violations.push_back("a÷a is trivial");
+        break;
+    }
+    }
+    const std::int64_t scale = TenTo(valuePlaces);
+    if (value < section.result.min * scale || value > section.result.max * scale)
+        violations.push_back("leaves the result range");
+    if (problem.answer.numerator() * scale != value * problem.answer.denominator())
+        violations.push_back("wrong answer");
+    if (problem.remainder != 0)
+        violations.push_back("a remainder");
+    const bool blank = section.kind == ProblemKind::Blank;
+    if (blank != (problem.blank == 0 || problem.blank == 1) || (!blank && problem.blank != -1))
+        violations.push_back("the blank does not match the kind");
+    return violations;
+}
+
 } // namespace
 
 std::vector<std::string> RuleViolations(const Section& section, const Problem& problem)
@@ -502,8 +600,16 @@ std::vector<std::string> RuleViolations(const Section& section, const Problem& p
             == section.operations.end())
             violations.push_back(std::string("operation ") + OperationSymbol(operation));
     }
+    if (!section.decimals.empty()) {
+        const auto decimal = DecimalViolations(section, problem);
+        violations.insert(violations.end(), decimal.begin(), decimal.end());
+        return violations;
+    }
+    const auto wholes = Wholes(problem.operands);
+    if (!wholes)
+        return { "an operand that is not a whole number" };
     for (std::size_t i = 0; i < terms; ++i) {
-        const std::int64_t v = problem.operands[i];
+        const std::int64_t v = (*wholes)[i];
         const Range range = OperandRange(section, i);
         if (v < range.min || v > range.max)
             violations.push_back("operand " + std::to_string(v) + " out of its range");
@@ -517,7 +623,7 @@ std::vector<std::string> RuleViolations(const Section& section, const Problem& p
     }
     if (!problem.brackets.empty())
         violations.push_back("brackets in a section without them");
-    const auto steps = Work(problem.operands, problem.operations);
+    const auto steps = Work(*wholes, problem.operations);
     if (!steps)
         return violations.push_back("cannot be worked"), violations;
     const auto stepViolations = StepViolations(section, *steps);
@@ -537,7 +643,7 @@ std::vector<std::string> RuleViolations(const Section& section, const Problem& p
     // The blank has one answer: no other value in reach gives the same right side.
     int answers = 0;
     for (std::int64_t candidate = 0; candidate <= 100; ++candidate) {
-        std::vector<std::int64_t> operands = problem.operands;
+        std::vector<std::int64_t> operands = *wholes;
         operands[static_cast<std::size_t>(problem.blank)] = candidate;
         const auto tried = Work(operands, problem.operations);
         if (tried && tried->back().value == problem.answer
@@ -554,12 +660,12 @@ std::string SameProblemKey(const Problem& problem)
 {
     if (problem.kind == ProblemKind::Compare) {
         // Each side as a teacher compares it, a+b the same as b+a.
-        const auto side = [](std::vector<std::int64_t> operands, std::vector<Operation> signs) {
+        const auto side = [](std::vector<ExactNumber> operands, std::vector<Operation> signs) {
             Problem written;
             written.operands = std::move(operands);
             written.operations = std::move(signs);
             if (written.operations.empty())
-                return std::to_string(written.operands.front());
+                return written.operands.front().fractionText();
             return SameProblemKey(written).substr(2);
         };
         return "3:" + side(problem.operands, problem.operations) + "○"
@@ -567,7 +673,7 @@ std::string SameProblemKey(const Problem& problem)
     }
     if (problem.operands.size() > 3 || !problem.brackets.empty())
         return std::to_string(static_cast<int>(problem.kind)) + ":" + PrintedLeftSide(problem);
-    std::vector<std::int64_t> operands = problem.operands;
+    std::vector<ExactNumber> operands = problem.operands;
     const Operation first = problem.operations.front();
     if (operands.size() == 2 && (first == Operation::Add || first == Operation::Multiply)
         && operands[0] > operands[1])
@@ -576,9 +682,46 @@ std::string SameProblemKey(const Problem& problem)
     for (std::size_t i = 0; i < operands.size(); ++i) {
         if (i > 0)
             key += OperationSymbol(problem.operations[i - 1]);
-        key += std::to_string(operands[i]);
+        key += std::to_string(operands[i].numerator()) + "/"
+            + std::to_string(operands[i].denominator());
     }
     return key;
+}
+
+// Every problem of two decimals, trying every pair of units of the operands' last places.
+std::vector<Problem> ListAllowedDecimalProblems(const Section& section)
+{
+    std::vector<Problem> allowed;
+    std::set<std::string> seen;
+    const auto placesOf = [&](std::size_t i) {
+        return section.decimals.size() == 1 ? section.decimals[0] : section.decimals[i];
+    };
+    for (Operation operation : section.operations) {
+        for (std::int64_t a = OperandRange(section, 0).min; a <= OperandRange(section, 0).max;
+             ++a) {
+            for (std::int64_t b = OperandRange(section, 1).min; b <= OperandRange(section, 1).max;
+                 ++b) {
+                if (a % 10 == 0 || b % 10 == 0)
+                    continue;
+                Problem problem;
+                problem.kind = section.kind;
+                problem.operands = { ExactNumber::Decimal(a, placesOf(0)),
+                    ExactNumber::Decimal(b, placesOf(1)) };
+                problem.operations = { operation };
+                const ExactNumber& x = problem.operands[0];
+                const ExactNumber& y = problem.operands[1];
+                problem.answer = operation == Operation::Add ? x + y
+                    : operation == Operation::Subtract       ? x - y
+                    : operation == Operation::Multiply       ? x * y
+                                                             : x / y;
+                problem.blank = section.kind == ProblemKind::Blank ? 0 : -1;
+                if (RuleViolations(section, problem).empty()
+                    && seen.insert(SameProblemKey(problem)).second)
+                    allowed.push_back(problem);
+            }
+        }
+    }
+    return allowed;
 }
 
 std::vector<Problem> ListAllowedProblems(const Section& section)
@@ -594,7 +737,7 @@ std::vector<Problem> ListAllowedProblems(const Section& section)
             return;
         Problem problem;
         problem.kind = section.kind;
-        problem.operands = operands;
+        problem.operands.assign(operands.begin(), operands.end());
         problem.operations = operations;
         problem.answer = steps->back().value;
         problem.remainder = steps->back().remainder;
@@ -612,6 +755,8 @@ std::vector<Problem> ListAllowedProblems(const Section& section)
         if (seen.insert(SameProblemKey(problem)).second)
             allowed.push_back(problem);
     };
+    if (!section.decimals.empty())
+        return ListAllowedDecimalProblems(section);
     const auto walkOperands = [&](auto& self, std::size_t i) -> void {
         if (i == terms)
             return tryProblem();
@@ -721,8 +866,9 @@ std::vector<std::string> OutcomeShareViolations(const std::vector<Problem>& prob
 {
     std::map<std::string, std::int64_t> counts;
     for (const Problem& problem : problems) {
-        const std::int64_t left = problem.answer;
-        const std::int64_t right = problem.rightAnswer;
+        // a/b against c/d as a×d against c×b.
+        const std::int64_t left = problem.answer.numerator() * problem.rightAnswer.denominator();
+        const std::int64_t right = problem.rightAnswer.numerator() * problem.answer.denominator();
         ++counts[left < right ? "<" : left == right ? "=" : ">"];
     }
     std::vector<std::string> violations;

@@ -109,14 +109,16 @@ private slots:
         for (const Problem& problem : fresh) {
             const QByteArray shown = ProblemText(problem).c_str();
             ++perOperation[problem.operations.front()];
-            for (const std::int64_t operand : problem.operands)
+            for (const auto& operand : problem.operands)
                 QVERIFY2(operand >= sheetRange.min && operand <= sheetRange.max, shown);
             // Of the kind of some mistake: its operation, and its carry or borrow.
             const auto sameKind = [&problem](const Problem& origin) {
                 if (origin.operations != problem.operations)
                     return false;
-                const auto [a, b] = std::pair { problem.operands[0], problem.operands[1] };
-                const auto [x, y] = std::pair { origin.operands[0], origin.operands[1] };
+                const auto [a, b]
+                    = std::pair { problem.operands[0].whole(), problem.operands[1].whole() };
+                const auto [x, y]
+                    = std::pair { origin.operands[0].whole(), origin.operands[1].whole() };
                 switch (origin.operations.front()) {
                 case Operation::Add:
                     return AnyColumnCarries(a, b) == AnyColumnCarries(x, y);
@@ -159,7 +161,8 @@ private slots:
         QFETCH(QString, mistake);
         const Problem origin = numora::worksheet::ListedProblem(mistake.toStdString());
         const auto judged = [](const Problem& problem) {
-            const auto [a, b] = std::pair { problem.operands[0], problem.operands[1] };
+            const auto [a, b]
+                = std::pair { problem.operands[0].whole(), problem.operands[1].whole() };
             return problem.operations.front() == Operation::Add ? AnyColumnCarries(a, b)
                                                                 : AnyColumnBorrows(a, b);
         };

@@ -428,6 +428,25 @@ private slots:
                                   << DesignChange([](Design& d) {
                                          d.sections[1].listed = { "7+8=", "10÷13=" };
                                      });
+        // The first section, 一、口算 of 10-99: its range reads as decimals.
+        QTest::newRow("小数位数") << 0 << choice("小数位数", "一位小数")
+                                  << DesignChange([](Design& d) {
+                                         d.sections[0].decimals = { 1 };
+                                         d.sections[0].operands = { { 100, 990 } };
+                                     });
+        QTest::newRow("小数的范围") << 0 << SectionAction([](SectionEditor* editor) {
+            QComboBox* places = field<QComboBox>(editor, QStringLiteral("小数位数"));
+            places->setCurrentIndex(places->findText(QStringLiteral("两位小数和一位小数")));
+            QLineEdit* box = field<QLineEdit>(editor, QStringLiteral("运算数的范围"));
+            box->selectAll();
+            Type(box, QStringLiteral("0.5-9.99, 0.2-0.9"));
+        }) << DesignChange([](Design& d) {
+            d.sections[0].decimals = { 2, 1 };
+            d.sections[0].operands = { { 50, 999 }, { 2, 9 } };
+        });
+        QTest::newRow("商的小数位数")
+            << 0 << number("商的小数位数", 1)
+            << DesignChange([](Design& d) { d.sections[0].quotientPlaces = 1; });
         QTest::newRow("上移") << 1 << click("上移这一节") << DesignChange([](Design& d) {
             std::swap(d.sections[0], d.sections[1]);
         });
@@ -911,6 +930,9 @@ private slots:
         QTest::newRow("too few comparisons of one outcome")
             << comparing
             << "^第 1 节（一、口算）的答案是“<”的比大小题只有 3 道不同的，少于按比例该出的 4 道。$";
+        Design decimalChain = MixedDesign();
+        decimalChain.sections[2].decimals = { 1 };
+        QTest::newRow("decimals in a chain") << decimalChain << "小数：小数题只能是“两个数”$";
     }
 
     void refusalWordedForTheTeacher()

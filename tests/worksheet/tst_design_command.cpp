@@ -79,8 +79,8 @@ private slots:
                     if (problem.kind != ProblemKind::Vertical)
                         QVERIFY2(page.contains(Compact(text)), qPrintable(text));
                     else
-                        for (const std::int64_t operand : problem.operands)
-                            QVERIFY(words.contains(QString::number(operand)));
+                        for (const auto& operand : problem.operands)
+                            QVERIFY(words.contains(QString::fromStdString(operand.text())));
                     if (answers) {
                         const QString answer = QString::fromStdString(AnswerText(problem));
                         QVERIFY2(answerWords.contains(answer), qPrintable(answer));

@@ -29,6 +29,7 @@ private slots:
     void keepsThePaperNumber();
     void keepsTheHeaderFields_data();
     void keepsTheHeaderFields();
+    void readsAndWritesDecimals();
 };
 
 // A file with every field set apart from its default reads into exactly that design; * and /
@@ -100,6 +101,35 @@ void DesignFileTest::writesWhatItReads()
     // Brackets are written only where a section has them, so that older designs write back as
     // they were read.
     QCOMPARE(written.count("\"brackets\""), 1);
+}
+
+// Decimal operands read exactly, in units of their last place, from numbers with a point or
+// whole ones; a design of decimals is written as it was read, the default quotient places left
+// out.
+void DesignFileTest::readsAndWritesDecimals()
+{
+    const QByteArray json = R"({"sections": [
+        {"decimals": 1, "operands": [0.1, 9.9]},
+        {"decimals": [2, 1], "operands": [[1, 99.99], [0.3, 10]], "quotient_places": 0},
+        {"decimals": [2, 1], "operands": [0.05, 2.5]}
+    ]})";
+    const Design design = ReadDesign(json);
+    QCOMPARE(design.sections.size(), std::size_t(3));
+    const Section& tenths = design.sections[0];
+    QVERIFY(tenths.decimals == std::vector<int> { 1 });
+    QVERIFY(tenths.operands == (std::vector<Range> { { 1, 99 } }));
+    QCOMPARE(tenths.quotientPlaces, 2);
+    const Section& mixed = design.sections[1];
+    QVERIFY(mixed.operands == (std::vector<Range> { { 100, 9999 }, { 3, 100 } }));
+    QCOMPARE(mixed.quotientPlaces, 0);
+    // One range for operands of different places: each reads it in its own units.
+    QVERIFY(design.sections[2].operands == (std::vector<Range> { { 5, 250 }, { 1, 25 } }));
+    QVERIFY(ReadDesign(WriteDesign(design)) == design);
+
+    const QByteArray written = WriteDesign(design);
+    QVERIFY2(written.contains("9.9") && written.contains("99.99"), written.constData());
+    QCOMPARE(written.count("\"quotient_places\""), 1);
+    QVERIFY(!WriteDesign(Design { "t", 0, { Section {} } }).contains("decimals"));
 }
 
 void DesignFileTest::refusesMistakesNamingTheField_data()
@@ -251,6 +281,32 @@ void DesignFileTest::refusesMistakesNamingTheField_data()
         << QByteArray("{\"title\": \"\\xff\\xff\\xff\"}").replace("\\xff", "\xff")
         << "not UTF-8 text: save the file as UTF-8"
         << "文件不是 UTF-8 编码，读不出来：请在记事本里用“另存为”，编码选 UTF-8";
+    QTest::newRow("decimals of 3 places")
+        << QByteArray(R"({"sections": [{"decimals": 3}]})")
+        << "line 1: section 1, decimals: must be a whole number from 1 to 2"
+        << "第 1 行，第 1 节的“小数位数”（decimals）：要填 1 到 2 的整数";
+    QTest::newRow("decimals in a chain")
+        << QByteArray(R"({"sections": [{"terms": 3, "decimals": 1}]})")
+        << "line 1: section 1, decimals: go with 2 terms only"
+        << "第 1 行，第 1 节的“小数位数”（decimals）：小数题只能是两项（“项数”要是 2）";
+    QTest::newRow("decimal operand of too many places")
+        << QByteArray(R"({"sections": [{"decimals": 1, "operands": [0.1, 9.95]}]})")
+        << "line 1: section 1, operands: must be [min, max] of numbers from 0 to 999.9 with at "
+           "most 1 decimal places"
+        << "第 1 行，第 1 节的“运算数的范围”（operands）：要写成 [最小, 最大]，都是 0 到 "
+           "999.9、最多 1 位小数的数";
+    QTest::newRow("decimal operand below 0")
+        << QByteArray(R"({"sections": [{"decimals": 2, "operands": [-0.5, 1]}]})")
+        << "line 1: section 1, operands: must be [min, max] of numbers"
+        << "第 1 行，第 1 节的“运算数的范围”（operands）：要写成 [最小, 最大]";
+    QTest::newRow("quotient places")
+        << QByteArray(R"({"sections": [{"decimals": 1, "quotient_places": 4}]})")
+        << "line 1: section 1, quotient_places: must be a whole number from 0 to 3"
+        << "第 1 行，第 1 节的“商的小数位数”（quotient_places）：要填 0 到 3 的整数";
+    QTest::newRow("remainder with decimals")
+        << QByteArray(R"({"sections": [{"decimals": 1, "remainder": "some"}]})")
+        << "line 1: section 1, remainder: must be \"none\" with decimals"
+        << "第 1 行，第 1 节的“余数”（remainder）：小数除法没有余数";
 }
 
 // A mistake is refused with a message that says where it is, in the language asked for; in

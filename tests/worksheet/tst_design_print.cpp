@@ -26,7 +26,8 @@ Problem Made(ProblemKind kind, std::vector<std::int64_t> operands,
     std::vector<Operation> operations, std::int64_t answer, std::int64_t remainder = 0,
     int blank = -1)
 {
-    return { kind, std::move(operands), std::move(operations), answer, remainder, blank };
+    return { kind, { operands.begin(), operands.end() }, std::move(operations), answer, remainder,
+        blank };
 }
 
 Section Heading(ProblemKind kind, int count, const char* heading)
@@ -308,7 +309,7 @@ private slots:
                     const bool longDivision = problem.kind == ProblemKind::Vertical
                         && problem.operations == std::vector { Operation::Divide };
                     const QString answer
-                        = QString::fromStdString(longDivision ? std::to_string(problem.answer)
+                        = QString::fromStdString(longDivision ? problem.answer.text()
                                     + (problem.remainder ? "……" + std::to_string(problem.remainder)
                                                          : std::string())
                                                               : AnswerText(problem));
