@@ -10,7 +10,9 @@
 namespace numora::worksheet {
 
 /// How a problem is set: "12+5=", a blank to fill ("3+（ ）=7"), or written in columns (竖式).
-enum class ProblemKind { Result, Blank, Vertical };
+/// 约分 (Reduce: "6/8=" to write in lowest terms) and 通分 (CommonDenominator: "1/2和1/3" to write
+/// over their least common denominator) take fractions from the section's `fractions` rules.
+enum class ProblemKind { Result, Blank, Vertical, Reduce, CommonDenominator };
 
 /// The four operations, written + - × ÷.
 enum class Operation { Add, Subtract, Multiply, Divide };
@@ -39,6 +41,28 @@ struct Range
     std::int32_t max = limits::LargestOperand;
 
     friend bool operator==(const Range&, const Range&) = default;
+};
+
+/// How an answer above 1 that is not whole is written: 带分数 1又1/4, or 假分数 5/4.
+enum class FractionAnswer { Mixed, Improper };
+
+/// Fractions as a section's operands (the kinds 约分 and 通分 take theirs from here too).
+struct FractionRules
+{
+    /// The result and blank kinds set fractions instead of whole numbers.
+    bool enabled = false;
+    /// Every denominator lies in it, limits::SmallestDenominator to limits::LargestDenominator.
+    Range denominators { 2, 12 };
+    /// Every fraction of a problem written over one denominator (同分母, 2/4 as written), or
+    /// each in lowest terms with denominators that differ (异分母).
+    bool sameDenominator = false;
+    /// Numerators up to twice the denominator (假分数 such as 5/4 as operands); else below it.
+    bool improper = false;
+    /// One operand may be a whole number from the section's `operands` (from 1): 2×3/4, 1-2/5.
+    bool wholeOperands = false;
+    FractionAnswer answer = FractionAnswer::Mixed;
+
+    friend bool operator==(const FractionRules&, const FractionRules&) = default;
 };
 
 /// One part of a sheet: what its problems are and how many of them each sheet holds.
@@ -80,6 +104,9 @@ struct Section
     /// When there are any, the section holds exactly these, in this order, on every sheet, and
     /// its other fields but the heading are not used.
     std::vector<std::string> listed {};
+    /// Fractions instead of whole numbers; the result range then bounds the exact answer (通分:
+    /// the common denominator).
+    FractionRules fractions {};
 
     friend bool operator==(const Section&, const Section&) = default;
 };

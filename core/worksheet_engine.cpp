@@ -2,6 +2,7 @@
 #include "core/worksheet_engine.h"
 
 #include "core/error.h"
+#include "core/fraction_space.h"
 #include "core/worksheet_chain_space.h"
 #include "core/worksheet_limits.h"
 #include "core/worksheet_pair_space.h"
@@ -73,11 +74,33 @@ void CheckMix(const Section& section, const std::string& where)
     }
 }
 
+void CheckFractions(const Section& section, const std::string& where)
+{
+    const Range& denominators = section.fractions.denominators;
+    if (section.kind == ProblemKind::Vertical)
+        throw Error(where + ": fractions are written across, not as vertical problems");
+    if (section.terms != 2)
+        throw Error(where + ": fractions take terms 2");
+    if (denominators.min < limits::SmallestDenominator
+        || denominators.max > limits::LargestDenominator || denominators.min > denominators.max)
+        throw Error(where + ": denominators must be whole numbers from "
+            + std::to_string(limits::SmallestDenominator) + " to "
+            + std::to_string(limits::LargestDenominator) + ", the smaller first");
+    if (section.fractions.wholeOperands
+        && section.operands.front().max > limits::LargestWholeAmongFractions)
+        throw Error(where + ": operands must be whole numbers from 0 to "
+            + std::to_string(limits::LargestWholeAmongFractions)
+            + " when fractions have whole operands");
+}
+
 void CheckSection(const Section& section, const std::string& where)
 {
     if (section.terms != 2 && section.terms != 3)
         throw Error(where + ": terms must be 2 or 3");
-    if (section.operations.empty())
+    // 约分 and 通分 take no operations.
+    const bool operated
+        = section.kind != ProblemKind::Reduce && section.kind != ProblemKind::CommonDenominator;
+    if (operated && section.operations.empty())
         throw Error(where + ": operations must name at least one operation");
     if (section.operands.size() != 1 && section.operands.size() != std::size_t(section.terms))
         throw Error(where + ": operands must give one range, or one for each of the "
@@ -95,6 +118,8 @@ void CheckSection(const Section& section, const std::string& where)
         throw Error(where + ": count must be from " + std::to_string(limits::SmallestCount) + " to "
             + std::to_string(LargestCount));
     CheckMix(section, where);
+    if (UsesFractions(section))
+        CheckFractions(section, where);
 }
 
 std::uint64_t WeightOf(const Section& section, Operation operation)
@@ -112,6 +137,7 @@ struct SectionSpace
 {
     std::unique_ptr<PairSpace> pairs;
     std::unique_ptr<ChainSpace> chains;
+    std::unique_ptr<FractionSpace> fractions;
     /// Each group's operations (one, or two as a chain writes them), its weight, and its
     /// number in the space.
     std::vector<std::vector<Operation>> groups;
@@ -121,7 +147,10 @@ struct SectionSpace
     explicit SectionSpace(const Section& section)
     {
         std::vector<std::vector<Operation>> all;
-        if (section.terms == 2) {
+        if (UsesFractions(section)) {
+            fractions = std::make_unique<FractionSpace>(section);
+            all = fractions->groups();
+        } else if (section.terms == 2) {
             pairs = std::make_unique<PairSpace>(section);
             for (Operation operation : pairs->operations())
                 all.push_back({ operation });
@@ -148,13 +177,20 @@ struct SectionSpace
             spaceGroups.push_back(all.empty() ? std::size_t(-1) : 0);
         }
     }
-    bool isExact() const { return pairs || chains->isExact(); }
-    std::uint64_t size() const { return pairs ? pairs->size() : chains->size(); }
+    bool isExact() const { return pairs || fractions || chains->isExact(); }
+    std::uint64_t size() const
+    {
+        if (fractions)
+            return fractions->size();
+        return pairs ? pairs->size() : chains->size();
+    }
     std::uint64_t groupBegin(std::size_t group) const
     {
         const std::size_t g = spaceGroups[group];
         if (g == std::size_t(-1))
             return 0;
+        if (fractions)
+            return fractions->groupBegin(g);
         return pairs ? pairs->groupBegin(g) : chains->groupBegin(g);
     }
     std::uint64_t groupEnd(std::size_t group) const
@@ -162,11 +198,15 @@ struct SectionSpace
         const std::size_t g = spaceGroups[group];
         if (g == std::size_t(-1))
             return 0;
+        if (fractions)
+            return fractions->groupEnd(g);
         return pairs ? pairs->groupEnd(g) : chains->groupEnd(g);
     }
     std::uint64_t groupSize(std::size_t group) const { return groupEnd(group) - groupBegin(group); }
     Problem problemAt(std::uint64_t index, WorksheetRandom& random) const
     {
+        if (fractions)
+            return fractions->problemAt(index, random);
         return pairs ? pairs->problemAt(index, random) : chains->problemAt(index, random);
     }
     std::optional<Problem> tryDraw(std::size_t group, WorksheetRandom& random) const
@@ -193,13 +233,20 @@ std::vector<std::int64_t> SameProblemKey(const Problem& problem)
     for (Operation operation : problem.operations)
         key.push_back(static_cast<std::int64_t>(operation));
     std::vector<ExactNumber> operands = problem.operands;
-    const Operation first = problem.operations.front();
-    if (operands.size() == 2 && (first == Operation::Add || first == Operation::Multiply))
+    // 约分 and 通分 have no operations; 通分's pair is the same either way round.
+    const bool eitherWay = problem.operations.empty()
+        ? problem.kind == ProblemKind::CommonDenominator
+        : problem.operations.front() == Operation::Add
+            || problem.operations.front() == Operation::Multiply;
+    if (operands.size() == 2 && eitherWay)
         std::sort(operands.begin(), operands.end());
     for (const ExactNumber& operand : operands) {
         key.push_back(operand.numerator());
         key.push_back(operand.denominator());
     }
+    // 2/4+1/4 is not 1/2+1/4.
+    if (problem.writtenDenominator != 0)
+        key.push_back(problem.writtenDenominator);
     return key;
 }
 
@@ -232,8 +279,18 @@ bool OperandsCanMeet(const Section& a, const Section& b, Operation operation)
 
 // Sections that can hold the same problem: the same kind and terms, results that can be the
 // same, and an operation of both with operands both ranges allow.
+// Sections of fractions never hold the same problems as sections of whole numbers, nor 同分母
+// ones (written over one denominator) as 异分母 ones.
+bool FractionsApart(const Section& a, const Section& b)
+{
+    return UsesFractions(a) != UsesFractions(b)
+        || (UsesFractions(a) && a.fractions.sameDenominator != b.fractions.sameDenominator);
+}
+
 bool CanOverlap(const Section& a, const Section& b)
 {
+    if (FractionsApart(a, b))
+        return false;
     if (a.kind != b.kind || a.terms != b.terms || !Meet(a.result, b.result))
         return false;
     return std::any_of(a.operations.begin(), a.operations.end(), [&](Operation operation) {
@@ -244,6 +301,8 @@ bool CanOverlap(const Section& a, const Section& b)
 // Whether `section` may draw the listed `problem`, as far as its kind, signs and ranges tell.
 bool MayDraw(const Section& section, const Problem& problem)
 {
+    if (UsesFractions(section))
+        return false; // a listed problem is of whole numbers
     const Operation operation = problem.operations.front();
     if (problem.kind != section.kind || int(problem.operands.size()) != section.terms
         || !Allows(section, operation))
@@ -286,7 +345,7 @@ std::uint64_t MayTakeOf(const Section& earlier, const std::optional<SectionSpace
                 return problem.operations == operations && MayDraw(later, problem);
             }));
     }
-    if (earlier.kind != later.kind || earlier.terms != later.terms
+    if (FractionsApart(earlier, later) || earlier.kind != later.kind || earlier.terms != later.terms
         || !Meet(earlier.result, later.result) || operations.empty()
         || !OperandsCanMeet(earlier, later, operations.front()))
         return 0;

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/worksheet_largest_problems.h"
 
+#include "core/fraction_space.h"
 #include "core/worksheet_range.h"
 
 #include <algorithm>
@@ -107,6 +108,8 @@ std::vector<Operation> Distinct(const std::vector<Operation>& operations)
 
 std::vector<Problem> LargestProblems(const Section& section)
 {
+    if (section.listed.empty() && UsesFractions(section))
+        return LargestFractionProblems(section);
     std::vector<Problem> problems;
     const bool readable = (section.terms == 2 || section.terms == 3) && section.step > 0
         && (section.operands.size() == 1 || section.operands.size() == std::size_t(section.terms));

@@ -24,4 +24,10 @@ inline constexpr int LargestSheets = 1000;
 /// A sheet's seed: the same seed, design and sheet number give the same problems.
 inline constexpr std::uint64_t LargestSeed = 4294967295u;
 
+/// A fraction's denominator in a section's rules.
+inline constexpr std::int32_t SmallestDenominator = 2;
+inline constexpr std::int32_t LargestDenominator = 20;
+/// A whole operand among fractions: its range keeps to this.
+inline constexpr std::int32_t LargestWholeAmongFractions = 100;
+
 } // namespace numora::worksheet::limits

@@ -3,6 +3,7 @@
 
 #include "core/error.h"
 #include "core/evaluate_problem.h"
+#include "core/fraction_terms.h"
 
 #include <regex>
 #include <utility>
@@ -59,6 +60,8 @@ const char* OperationSymbol(Operation operation)
 
 std::string ProblemText(const Problem& problem)
 {
+    if (problem.fractions)
+        return FractionTermsText(FractionTerms(problem, false));
     if (problem.kind == ProblemKind::Blank)
         return LeftSide(problem, false) + RightSide(problem);
     return LeftSide(problem, false);
@@ -66,6 +69,8 @@ std::string ProblemText(const Problem& problem)
 
 std::string AnswerText(const Problem& problem)
 {
+    if (problem.fractions)
+        return FractionTermsText(FractionTerms(problem, true));
     if (!problem.writtenAnswer.empty())
         return LeftSide(problem, true) + problem.writtenAnswer;
     return LeftSide(problem, true) + RightSide(problem);
