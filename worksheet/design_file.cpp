@@ -30,10 +30,16 @@ template <typename Value> struct Name
     const char* text;
 };
 
-constexpr std::array<Name<ProblemKind>, 3> KindNames { {
+constexpr std::array<Name<ProblemKind>, 5> KindNames { {
     { ProblemKind::Result, "result" },
     { ProblemKind::Blank, "blank" },
     { ProblemKind::Vertical, "vertical" },
+    { ProblemKind::Reduce, "reduce" },
+    { ProblemKind::CommonDenominator, "common_denominator" },
+} };
+constexpr std::array<Name<FractionAnswer>, 2> FractionAnswerNames { {
+    { FractionAnswer::Mixed, "mixed" },
+    { FractionAnswer::Improper, "improper" },
 } };
 // The first name of each operation is the one written back.
 constexpr std::array<Name<Operation>, 6> OperationNames { {
@@ -60,7 +66,7 @@ constexpr std::array<Name<bool>, 2> TrivialNames { {
 } };
 
 // Each field of the format with its label in the designer, which a Chinese message names.
-constexpr std::array<std::pair<const char*, const char*>, 18> FieldLabels { {
+constexpr std::array<std::pair<const char*, const char*>, 24> FieldLabels { {
     { "title", "标题" },
     { "columns", "列数" },
     { "seed", "卷号" },
@@ -79,13 +85,20 @@ constexpr std::array<std::pair<const char*, const char*>, 18> FieldLabels { {
     { "heading", "小标题" },
     { "problems", "列出的题" },
     { "mix", "各运算的比例" },
+    { "fractions", "分数" },
+    { "denominators", "分母范围" },
+    { "same_denominator", "同分母" },
+    { "improper", "假分数" },
+    { "whole_operands", "整数与分数" },
+    { "fraction_answer", "得数写成" },
 } };
 
 constexpr std::initializer_list<const char*> DesignFields { "title", "columns", "seed",
     "sections" };
 constexpr std::initializer_list<const char*> SectionFields { "kind", "operations", "terms",
     "operands", "step", "result", "carry", "borrow", "remainder", "trivial", "count", "heading",
-    "problems", "mix" };
+    "problems", "mix", "fractions", "denominators", "same_denominator", "improper",
+    "whole_operands", "fraction_answer" };
 
 // A message in both languages; the reader words it in the one asked for.
 struct Words
@@ -195,6 +208,14 @@ public:
                 { QStringLiteral("must be a whole number from %1 to %2").arg(min).arg(max),
                     QStringLiteral("要填 %1 到 %2 的整数").arg(min).arg(max) });
         return static_cast<std::int32_t>(number);
+    }
+
+    bool yesOrNo(const char* field) const
+    {
+        if (!value(field).isBool())
+            fail(QLatin1String(field),
+                { QStringLiteral("must be true or false"), QStringLiteral("要写 true 或 false") });
+        return value(field).toBool();
     }
 
     std::string text(const char* field) const
@@ -310,6 +331,33 @@ std::vector<OperationWeight> ReadMix(
     return mix;
 }
 
+// The fraction fields of a section; the kinds 约分 and 通分 read their denominators here too.
+void ReadFractions(const FieldReader& fields, FractionRules& fractions)
+{
+    if (fields.has("fractions"))
+        fractions.enabled = fields.yesOrNo("fractions");
+    if (fields.has("denominators")) {
+        fractions.denominators = fields.range(
+            fields.value("denominators"), "denominators", limits::LargestDenominator);
+        if (fractions.denominators.min < limits::SmallestDenominator)
+            fields.fail(QStringLiteral("denominators"),
+                { QStringLiteral("must be whole numbers from %1 to %2")
+                        .arg(limits::SmallestDenominator)
+                        .arg(limits::LargestDenominator),
+                    QStringLiteral("要填 %1 到 %2 的整数")
+                        .arg(limits::SmallestDenominator)
+                        .arg(limits::LargestDenominator) });
+    }
+    if (fields.has("same_denominator"))
+        fractions.sameDenominator = fields.yesOrNo("same_denominator");
+    if (fields.has("improper"))
+        fractions.improper = fields.yesOrNo("improper");
+    if (fields.has("whole_operands"))
+        fractions.wholeOperands = fields.yesOrNo("whole_operands");
+    if (fields.has("fraction_answer"))
+        fractions.answer = fields.named("fraction_answer", FractionAnswerNames);
+}
+
 Section ReadSection(
     const QJsonValue& json, int number, const JsonFieldLines& lines, MessageLanguage language)
 {
@@ -384,6 +432,19 @@ Section ReadSection(
     }
     if (fields.has("mix"))
         section.mix = ReadMix(fields, section.operations);
+    ReadFractions(fields, section.fractions);
+    if (section.fractions.enabled && section.kind == ProblemKind::Vertical)
+        fields.fail(QStringLiteral("fractions"),
+            { QStringLiteral("are written across: the kind must be \"result\" or \"blank\""),
+                QStringLiteral("分数题横着写，“题型”要是口算或填空") });
+    if (section.fractions.wholeOperands && section.fractions.enabled
+        && section.operands.front().max > limits::LargestWholeAmongFractions)
+        fields.fail(QStringLiteral("whole_operands"),
+            { QStringLiteral(
+                  "takes its whole numbers from operands, which must then be from 0 to %1")
+                    .arg(limits::LargestWholeAmongFractions),
+                QStringLiteral("整数取自“运算数的范围”，这时它要在 0 到 %1 之间，如 [1, 9]")
+                    .arg(limits::LargestWholeAmongFractions) });
     return section;
 }
 
@@ -505,6 +566,25 @@ QJsonArray RangeJson(const Range& range)
     return { range.min, range.max };
 }
 
+// Only what differs from the defaults, so that a design without fractions is written as before.
+void WriteFractions(const FractionRules& fractions, QJsonObject& object)
+{
+    const FractionRules defaults;
+    if (fractions.enabled)
+        object.insert(QStringLiteral("fractions"), true);
+    if (fractions.denominators != defaults.denominators)
+        object.insert(QStringLiteral("denominators"), RangeJson(fractions.denominators));
+    if (fractions.sameDenominator)
+        object.insert(QStringLiteral("same_denominator"), true);
+    if (fractions.improper)
+        object.insert(QStringLiteral("improper"), true);
+    if (fractions.wholeOperands)
+        object.insert(QStringLiteral("whole_operands"), true);
+    if (fractions.answer != defaults.answer)
+        object.insert(
+            QStringLiteral("fraction_answer"), NameOf(fractions.answer, FractionAnswerNames));
+}
+
 } // namespace
 
 DesignFile ReadDesignFile(const QByteArray& text, MessageLanguage language)
@@ -616,6 +696,7 @@ QByteArray WriteDesign(const Design& design, std::optional<PaperNumber> paperNum
                 mix.insert(NameOf(weight.operation, OperationNames), weight.weight);
             object.insert(QStringLiteral("mix"), mix);
         }
+        WriteFractions(section.fractions, object);
         sections.append(object);
     }
     root.insert(QStringLiteral("sections"), sections);

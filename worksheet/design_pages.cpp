@@ -79,6 +79,10 @@ int SectionColumns(const numora::worksheet::Design& design, std::size_t section)
     case ProblemKind::Blank:
     case ProblemKind::Vertical:
         return 3;
+    case ProblemKind::Reduce:
+        return 4;
+    case ProblemKind::CommonDenominator:
+        return 3;
     }
     return 4;
 }

@@ -2,6 +2,7 @@
 #include "worksheet/design_painter.h"
 
 #include "app/window_font.h"
+#include "worksheet/fraction_painter.h"
 #include "worksheet/worksheet_layout.h"
 
 #include <QFontMetricsF>
@@ -116,7 +117,14 @@ SectionNeeds Needs(const PageSection& section, const Measure& measure)
     qreal answerWidth = AnswerRoom;
     std::vector<Problem> measured = section.problems;
     measured.insert(measured.end(), section.largest.begin(), section.largest.end());
+    qreal fractionWidth = 0;
     for (const Problem& problem : measured) {
+        if (problem.fractions) {
+            needs.rowHeight = std::max(needs.rowHeight, FractionRowHeight);
+            fractionWidth
+                = std::max(fractionWidth, FractionProblemWidth(problem, section.withAnswers));
+            continue;
+        }
         if (section.withAnswers) {
             needs.rowHeight = AnswerRowHeight;
             needs.cellWidth = std::max(needs.cellWidth, measure.width(PrintedAnswer(problem)));
@@ -136,6 +144,7 @@ SectionNeeds Needs(const PageSection& section, const Measure& measure)
         needs.cellWidth = problemWidth + answerWidth;
     else if (section.kind == ProblemKind::Blank && !section.withAnswers)
         needs.cellWidth = problemWidth;
+    needs.cellWidth = std::max(needs.cellWidth, fractionWidth);
     return needs;
 }
 
@@ -208,7 +217,9 @@ void DrawSection(
         const Problem& problem = section.problems[i];
         const QRectF cell = place.cells[i];
         const QRectF inner = cell.adjusted(CellInset, 0, -CellInset, 0);
-        if (section.withAnswers || section.kind == ProblemKind::Blank)
+        if (problem.fractions)
+            DrawFractionProblem(painter, inner, problem, section.withAnswers);
+        else if (section.withAnswers || section.kind == ProblemKind::Blank)
             painter.drawText(inner, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
                 section.withAnswers ? PrintedAnswer(problem) : PrintedProblem(problem));
         else if (section.kind == ProblemKind::Result)
