@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/fraction_space.h"
 
+#include "core/fraction_terms.h"
 #include "core/worksheet_engine_fault.h"
 #include "core/worksheet_limits.h"
 #include "core/worksheet_random.h"
@@ -9,6 +10,7 @@
 #include <algorithm>
 #include <numeric>
 #include <optional>
+#include <string>
 
 namespace numora::worksheet {
 
@@ -226,6 +228,39 @@ Problem FractionSpace::problemAt(std::uint64_t index, WorksheetRandom& random) c
     return problem;
 }
 
+namespace {
+
+int Digits(std::int64_t value)
+{
+    return int(std::to_string(value).size());
+}
+
+// How wide the terms print stacked, in half digits: a fraction as wide as its longer number, a
+// whole part beside it, a sign or bracket about a digit.
+int StackedWidth(const std::vector<FractionTerm>& terms)
+{
+    int width = 0;
+    for (const FractionTerm& term : terms) {
+        const WrittenFraction& number = term.number;
+        switch (term.type) {
+        case FractionTerm::Type::Number:
+            width += number.hasWhole ? 2 * Digits(number.whole) : 0;
+            width += number.numerator == 0
+                ? 0
+                : 2 * std::max(Digits(number.numerator), Digits(number.denominator)) + 1;
+            width += term.bracketed ? 4 : 0;
+            break;
+        case FractionTerm::Type::Sign:
+        case FractionTerm::Type::Blank:
+            width += 2;
+            break;
+        }
+    }
+    return width;
+}
+
+} // namespace
+
 std::vector<Problem> LargestFractionProblems(const Section& section)
 {
     const Range& denominators = section.fractions.denominators;
@@ -243,10 +278,14 @@ std::vector<Problem> LargestFractionProblems(const Section& section)
         for (std::uint64_t i = space.groupBegin(g); i < space.groupEnd(g); ++i) {
             Problem problem = space.problemAt(i, random);
             problem.blank = -1;
-            if (!longest || ProblemText(problem).size() > ProblemText(*longest).size())
+            const auto wider = [&](const std::optional<Problem>& than, bool withAnswer) {
+                return !than
+                    || StackedWidth(FractionTerms(problem, withAnswer))
+                    > StackedWidth(FractionTerms(*than, withAnswer));
+            };
+            if (wider(longest, false))
                 longest = problem;
-            if (!longestAnswered
-                || AnswerText(problem).size() > AnswerText(*longestAnswered).size())
+            if (wider(longestAnswered, true))
                 longestAnswered = problem;
         }
         for (const std::optional<Problem>& problem : { longest, longestAnswered }) {

@@ -66,8 +66,9 @@ private:
 /// kind 约分 or 通分.
 bool UsesFractions(const Section& section);
 
-/// For LargestProblems: of each group, its problem longest as set and its problem longest with
-/// its answer, a blank's at each place. None when the section's fraction rules cannot be read.
+/// For LargestProblems: of each group, its problem widest as printed stacked on the sheet and its
+/// problem widest with its answer, a blank's at each place. None when the section's fraction rules
+/// cannot be read.
 std::vector<Problem> LargestFractionProblems(const Section& section);
 
 /// The least common multiple of two positive numbers.
