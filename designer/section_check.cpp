@@ -35,13 +35,15 @@ void CheckListed(std::string& listed)
 void CheckFractions(const numora::worksheet::Section& section)
 {
     namespace limits = numora::worksheet::limits;
-    if (!section.fractions.enabled)
+    const bool ownKind = section.kind == numora::worksheet::ProblemKind::Reduce
+        || section.kind == numora::worksheet::ProblemKind::CommonDenominator;
+    if (!section.fractions.enabled && !ownKind)
         return;
-    if (section.kind == numora::worksheet::ProblemKind::Vertical)
+    if (section.fractions.enabled && section.kind == numora::worksheet::ProblemKind::Vertical)
         Refuse(QStringLiteral("分数：分数题横着写，题型要选口算或填空"));
     if (section.terms != 2)
         Refuse(QStringLiteral("分数：分数题只出“两个数”的"));
-    if (section.fractions.wholeOperands
+    if (section.fractions.enabled && section.fractions.wholeOperands
         && section.operands.front().max > limits::LargestWholeAmongFractions)
         Refuse(QStringLiteral("整数与分数：整数取自“数”的范围，这时它最大是 %1，如 1-9")
                    .arg(limits::LargestWholeAmongFractions));
