@@ -11,8 +11,10 @@ namespace numora::worksheet {
 
 /// How a problem is set: "12+5=", a blank to fill ("3+（ ）=7"), written in columns (竖式), two
 /// sides to compare with >, < or = (比大小, "35+8○42"), or worked step by step on lines of its
-/// own (脱式计算: "(36+24)÷5", "=60÷5", "=12").
-enum class ProblemKind { Result, Blank, Vertical, Compare, Stepwise };
+/// own (脱式计算: "(36+24)÷5", "=60÷5", "=12"). 约分 (Reduce: "6/8=" to write in lowest terms) and
+/// 通分 (CommonDenominator: "1/2和1/3" to write over their least common denominator) take
+/// fractions from the section's `fractions` rules.
+enum class ProblemKind { Result, Blank, Vertical, Compare, Stepwise, Reduce, CommonDenominator };
 
 /// The four operations, written + - × ÷.
 enum class Operation { Add, Subtract, Multiply, Divide };
@@ -51,6 +53,28 @@ struct Range
     std::int32_t max = limits::LargestOperand;
 
     friend bool operator==(const Range&, const Range&) = default;
+};
+
+/// How an answer above 1 that is not whole is written: 带分数 1又1/4, or 假分数 5/4.
+enum class FractionAnswer { Mixed, Improper };
+
+/// Fractions as a section's operands (the kinds 约分 and 通分 take theirs from here too).
+struct FractionRules
+{
+    /// The result and blank kinds set fractions instead of whole numbers.
+    bool enabled = false;
+    /// Every denominator lies in it, limits::SmallestDenominator to limits::LargestDenominator.
+    Range denominators { 2, 12 };
+    /// Every fraction of a problem written over one denominator (同分母, 2/4 as written), or
+    /// each in lowest terms with denominators that differ (异分母).
+    bool sameDenominator = false;
+    /// Numerators up to twice the denominator (假分数 such as 5/4 as operands); else below it.
+    bool improper = false;
+    /// One operand may be a whole number from the section's `operands` (from 1): 2×3/4, 1-2/5.
+    bool wholeOperands = false;
+    FractionAnswer answer = FractionAnswer::Mixed;
+
+    friend bool operator==(const FractionRules&, const FractionRules&) = default;
 };
 
 /// One part of a sheet: what its problems are and how many of them each sheet holds.
@@ -107,6 +131,9 @@ struct Section
     /// For ÷ of decimals: the quotient ends within this many places, 0 to
     /// limits::LargestQuotientPlaces, and leaves no remainder.
     int quotientPlaces = limits::DefaultQuotientPlaces;
+    /// Fractions instead of whole numbers; the result range then bounds the exact answer (通分:
+    /// the common denominator).
+    FractionRules fractions {};
 
     friend bool operator==(const Section&, const Section&) = default;
 };

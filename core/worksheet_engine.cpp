@@ -2,6 +2,7 @@
 #include "core/worksheet_engine.h"
 
 #include "core/error.h"
+#include "core/fraction_space.h"
 #include "core/worksheet_bracket_space.h"
 #include "core/worksheet_chain_space.h"
 #include "core/worksheet_compare_space.h"
@@ -111,13 +112,35 @@ void CheckDecimals(const Section& section, const std::string& where)
     }
 }
 
+void CheckFractions(const Section& section, const std::string& where)
+{
+    const Range& denominators = section.fractions.denominators;
+    if (section.kind == ProblemKind::Vertical)
+        throw Error(where + ": fractions are written across, not as vertical problems");
+    if (section.terms != 2)
+        throw Error(where + ": fractions take terms 2");
+    if (denominators.min < limits::SmallestDenominator
+        || denominators.max > limits::LargestDenominator || denominators.min > denominators.max)
+        throw Error(where + ": denominators must be whole numbers from "
+            + std::to_string(limits::SmallestDenominator) + " to "
+            + std::to_string(limits::LargestDenominator) + ", the smaller first");
+    if (section.fractions.wholeOperands
+        && section.operands.front().max > limits::LargestWholeAmongFractions)
+        throw Error(where + ": operands must be whole numbers from 0 to "
+            + std::to_string(limits::LargestWholeAmongFractions)
+            + " when fractions have whole operands");
+}
+
 void CheckSection(const Section& section, const std::string& where)
 {
     if (section.terms < 2 || section.terms > 4)
         throw Error(where + ": terms must be 2, 3 or 4");
     if (section.terms == 2 && section.brackets != BracketRule::None)
         throw Error(where + ": brackets need 3 or 4 terms");
-    if (section.operations.empty())
+    // 约分 and 通分 take no operations.
+    const bool operated
+        = section.kind != ProblemKind::Reduce && section.kind != ProblemKind::CommonDenominator;
+    if (operated && section.operations.empty())
         throw Error(where + ": operations must name at least one operation");
     if (section.operands.size() != 1 && section.operands.size() != std::size_t(section.terms))
         throw Error(where + ": operands must give one range, or one for each of the "
@@ -141,6 +164,8 @@ void CheckSection(const Section& section, const std::string& where)
     if (section.kind == ProblemKind::Compare && section.sides != CompareSides::NumberNumber
         && section.terms != 2)
         throw Error(where + ": the problems compared have 2 terms");
+    if (UsesFractions(section))
+        CheckFractions(section, where);
 }
 
 std::uint64_t WeightOf(const Section& section, Operation operation)
@@ -160,6 +185,7 @@ struct SectionSpace
     std::unique_ptr<ChainSpace> chains;
     std::unique_ptr<BracketSpace> brackets;
     std::unique_ptr<DecimalSpace> decimals;
+    std::unique_ptr<FractionSpace> fractions;
     /// Each group's operations (one, or two as a chain writes them), its weight, and its
     /// number in the space.
     std::vector<std::vector<Operation>> groups;
@@ -183,6 +209,9 @@ struct SectionSpace
             decimals = std::make_unique<DecimalSpace>(section);
             for (Operation operation : decimals->operations())
                 all.push_back({ operation });
+        } else if (UsesFractions(section)) {
+            fractions = std::make_unique<FractionSpace>(section);
+            all = fractions->groups();
         } else if (section.terms == 2) {
             pairs = std::make_unique<PairSpace>(section);
             for (Operation operation : pairs->operations())
@@ -212,15 +241,16 @@ struct SectionSpace
     }
     bool isExact() const
     {
-        return pairs || decimals || (chains && chains->isExact())
+        return pairs || decimals || fractions || (chains && chains->isExact())
             || (brackets && brackets->isExact());
     }
     std::uint64_t size() const
     {
-        return pairs   ? pairs->size()
-            : decimals ? decimals->size()
-            : chains   ? chains->size()
-                       : brackets->size();
+        return pairs    ? pairs->size()
+            : decimals  ? decimals->size()
+            : fractions ? fractions->size()
+            : chains    ? chains->size()
+                        : brackets->size();
     }
     std::vector<int> split(int count, WorksheetRandom& random) const
     {
@@ -242,26 +272,30 @@ struct SectionSpace
         const std::size_t g = spaceGroups[group];
         if (g == std::size_t(-1))
             return 0;
-        return pairs   ? pairs->groupBegin(g)
-            : decimals ? decimals->groupBegin(g)
-            : chains   ? chains->groupBegin(g)
-                       : brackets->groupBegin(g);
+        return pairs    ? pairs->groupBegin(g)
+            : decimals  ? decimals->groupBegin(g)
+            : fractions ? fractions->groupBegin(g)
+            : chains    ? chains->groupBegin(g)
+                        : brackets->groupBegin(g);
     }
     std::uint64_t groupEnd(std::size_t group) const
     {
         const std::size_t g = spaceGroups[group];
         if (g == std::size_t(-1))
             return 0;
-        return pairs   ? pairs->groupEnd(g)
-            : decimals ? decimals->groupEnd(g)
-            : chains   ? chains->groupEnd(g)
-                       : brackets->groupEnd(g);
+        return pairs    ? pairs->groupEnd(g)
+            : decimals  ? decimals->groupEnd(g)
+            : fractions ? fractions->groupEnd(g)
+            : chains    ? chains->groupEnd(g)
+                        : brackets->groupEnd(g);
     }
     std::uint64_t groupSize(std::size_t group) const { return groupEnd(group) - groupBegin(group); }
     Problem problemAt(std::uint64_t index, WorksheetRandom& random) const
     {
         if (brackets)
             return brackets->problemAt(index);
+        if (fractions)
+            return fractions->problemAt(index, random);
         return pairs   ? pairs->problemAt(index, random)
             : decimals ? decimals->problemAt(index, random)
                        : chains->problemAt(index, random);
@@ -300,8 +334,12 @@ std::vector<std::int64_t> SameProblemKey(const Problem& problem)
     for (Operation operation : problem.operations)
         key.push_back(static_cast<std::int64_t>(operation));
     std::vector<ExactNumber> operands = problem.operands;
-    const Operation first = problem.operations.front();
-    if (operands.size() == 2 && (first == Operation::Add || first == Operation::Multiply))
+    // 约分 and 通分 have no operations; 通分's pair is the same either way round.
+    const bool eitherWay = problem.operations.empty()
+        ? problem.kind == ProblemKind::CommonDenominator
+        : problem.operations.front() == Operation::Add
+            || problem.operations.front() == Operation::Multiply;
+    if (operands.size() == 2 && eitherWay)
         std::sort(operands.begin(), operands.end());
     for (const ExactNumber& operand : operands) {
         key.push_back(operand.numerator());
@@ -309,6 +347,9 @@ std::vector<std::int64_t> SameProblemKey(const Problem& problem)
     }
     for (const Bracket& bracket : problem.brackets)
         key.insert(key.end(), { -1, bracket.first, bracket.last });
+    // 2/4+1/4 is not 1/2+1/4.
+    if (problem.writtenDenominator != 0)
+        key.push_back(problem.writtenDenominator);
     return key;
 }
 
@@ -357,8 +398,18 @@ bool OperandsCanMeet(const Section& a, const Section& b, Operation operation)
 
 // Sections that can hold the same problem: the same kind and terms, results that can be the
 // same, and an operation of both with operands both ranges allow.
+// Sections of fractions never hold the same problems as sections of whole numbers, nor 同分母
+// ones (written over one denominator) as 异分母 ones.
+bool FractionsApart(const Section& a, const Section& b)
+{
+    return UsesFractions(a) != UsesFractions(b)
+        || (UsesFractions(a) && a.fractions.sameDenominator != b.fractions.sameDenominator);
+}
+
 bool CanOverlap(const Section& a, const Section& b)
 {
+    if (FractionsApart(a, b))
+        return false;
     if (a.kind != b.kind || a.terms != b.terms || !Meet(a.result, b.result) || !SamePlaces(a, b))
         return false;
     return std::any_of(a.operations.begin(), a.operations.end(), [&](Operation operation) {
@@ -369,6 +420,8 @@ bool CanOverlap(const Section& a, const Section& b)
 // Whether `section` may draw the listed `problem`, as far as its kind, signs and ranges tell.
 bool MayDraw(const Section& section, const Problem& problem)
 {
+    if (UsesFractions(section))
+        return false; // a listed problem is of whole numbers
     const Operation operation = problem.operations.front();
     if (problem.kind != section.kind || int(problem.operands.size()) != section.terms
         || !Allows(section, operation) || !section.decimals.empty())
@@ -411,7 +464,7 @@ std::uint64_t MayTakeOf(const Section& earlier, const std::optional<SectionSpace
                 return problem.operations == operations && MayDraw(later, problem);
             }));
     }
-    if (earlier.kind != later.kind || earlier.terms != later.terms
+    if (FractionsApart(earlier, later) || earlier.kind != later.kind || earlier.terms != later.terms
         || !Meet(earlier.result, later.result) || operations.empty() || !SamePlaces(earlier, later)
         || !OperandsCanMeet(earlier, later, operations.front()))
         return 0;

@@ -4,6 +4,7 @@
 #include "core/worksheet_decimal_space.h"
 #include "core/worksheet_expression.h"
 
+#include "core/fraction_space.h"
 #include "core/worksheet_range.h"
 
 #include <algorithm>
@@ -206,6 +207,8 @@ std::vector<Problem> LargestProblems(const Section& section)
 {
     if (section.kind == ProblemKind::Compare && section.listed.empty())
         return LargestComparisons(section);
+    if (section.listed.empty() && UsesFractions(section))
+        return LargestFractionProblems(section);
     std::vector<Problem> problems;
     const bool readable = section.terms >= 2 && section.terms <= 4 && section.step > 0
         && (section.operands.size() == 1 || section.operands.size() == std::size_t(section.terms));

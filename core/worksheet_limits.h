@@ -42,4 +42,10 @@ constexpr std::int32_t LargestDecimalUnits(int places)
     return units - 1;
 }
 
+/// A fraction's denominator in a section's rules.
+inline constexpr std::int32_t SmallestDenominator = 2;
+inline constexpr std::int32_t LargestDenominator = 20;
+/// A whole operand among fractions: its range keeps to this.
+inline constexpr std::int32_t LargestWholeAmongFractions = 100;
+
 } // namespace numora::worksheet::limits

@@ -3,6 +3,7 @@
 
 #include "core/error.h"
 #include "core/evaluate_problem.h"
+#include "core/fraction_terms.h"
 #include "core/worksheet_comparison.h"
 #include "core/worksheet_expression.h"
 
@@ -88,6 +89,8 @@ std::string ProblemText(const Problem& problem)
 {
     if (problem.kind == ProblemKind::Compare)
         return ComparisonText(problem, false);
+    if (problem.fractions)
+        return FractionTermsText(FractionTerms(problem, false));
     if (problem.kind == ProblemKind::Blank)
         return LeftSide(problem, false) + RightSide(problem);
     return LeftSide(problem, false);
@@ -97,6 +100,8 @@ std::string AnswerText(const Problem& problem)
 {
     if (problem.kind == ProblemKind::Compare)
         return ComparisonText(problem, true);
+    if (problem.fractions)
+        return FractionTermsText(FractionTerms(problem, true));
     if (!problem.writtenAnswer.empty())
         return LeftSide(problem, true) + problem.writtenAnswer;
     return LeftSide(problem, true) + RightSide(problem);

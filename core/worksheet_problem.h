@@ -45,6 +45,14 @@ struct Problem
     ExactNumber rightAnswer = 0;
     /// Its brackets, outer before inner where they start together; empty for the usual order.
     std::vector<Bracket> brackets {};
+    /// Operands and answer written as fractions (3/4, never 0.75); 约分 and 通分 always are, with
+    /// no operations: 约分's answer is its operand's value, 通分's the common denominator.
+    bool fractions = false;
+    /// A fraction answer above 1 that is not whole written as a mixed number: 1又1/4.
+    bool mixedAnswer = false;
+    /// When not 0, the fraction operands are written over it rather than in lowest terms: 同分母
+    /// 2/4+1/4, 约分's 6/8 (its operand holding the value 3/4).
+    std::int64_t writtenDenominator = 0;
 
     friend bool operator==(const Problem&, const Problem&) = default;
 };

@@ -2,6 +2,7 @@
 #include "designer/section_check.h"
 
 #include "core/error.h"
+#include "core/worksheet_limits.h"
 #include "core/worksheet_problem.h"
 #include "worksheet/typed_text.h"
 
@@ -31,6 +32,23 @@ void CheckListed(std::string& listed)
     listed = text.toStdString();
 }
 
+void CheckFractions(const numora::worksheet::Section& section)
+{
+    namespace limits = numora::worksheet::limits;
+    const bool ownKind = section.kind == numora::worksheet::ProblemKind::Reduce
+        || section.kind == numora::worksheet::ProblemKind::CommonDenominator;
+    if (!section.fractions.enabled && !ownKind)
+        return;
+    if (section.fractions.enabled && section.kind == numora::worksheet::ProblemKind::Vertical)
+        Refuse(QStringLiteral("分数：分数题横着写，题型要选口算或填空"));
+    if (section.terms != 2)
+        Refuse(QStringLiteral("分数：分数题只出“两个数”的"));
+    if (section.fractions.enabled && section.fractions.wholeOperands
+        && section.operands.front().max > limits::LargestWholeAmongFractions)
+        Refuse(QStringLiteral("整数与分数：整数取自“数”的范围，这时它最大是 %1，如 1-9")
+                   .arg(limits::LargestWholeAmongFractions));
+}
+
 } // namespace
 
 numora::worksheet::Section CheckedSection(numora::worksheet::Section section)
@@ -41,7 +59,10 @@ numora::worksheet::Section CheckedSection(numora::worksheet::Section section)
             CheckListed(listed);
         return section;
     }
-    if (section.operations.empty())
+    CheckFractions(section);
+    const bool operated = section.kind != numora::worksheet::ProblemKind::Reduce
+        && section.kind != numora::worksheet::ProblemKind::CommonDenominator;
+    if (operated && section.operations.empty())
         Refuse(QStringLiteral("运算：至少选一种"));
     if (section.operands.size() != 1 && section.operands.size() != std::size_t(section.terms))
         Refuse(QStringLiteral("运算数：写了 %1 个范围，%2只能写一个，或每个数一个（%3 个）")

@@ -27,6 +27,7 @@ namespace {
 using numora::worksheet::BracketRule;
 using numora::worksheet::ColumnRule;
 using numora::worksheet::CompareSides;
+using numora::worksheet::FractionAnswer;
 using numora::worksheet::Operation;
 using numora::worksheet::ProblemKind;
 using numora::worksheet::RemainderRule;
@@ -143,7 +144,9 @@ SectionEditor::SectionEditor(QWidget* parent)
             { QStringLiteral("填空"), ProblemKind::Blank },
             { QStringLiteral("竖式"), ProblemKind::Vertical },
             { QStringLiteral("比大小"), ProblemKind::Compare },
-            { QStringLiteral("脱式计算"), ProblemKind::Stepwise } });
+            { QStringLiteral("脱式计算"), ProblemKind::Stepwise },
+            { QStringLiteral("约分"), ProblemKind::Reduce },
+            { QStringLiteral("通分"), ProblemKind::CommonDenominator } });
     m_count = Number(this, QStringLiteral("题数"), limits::SmallestCount, limits::LargestCount);
     m_moveUp = Button(this, QStringLiteral("上移"), QStringLiteral("上移这一节"));
     m_moveDown = Button(this, QStringLiteral("下移"), QStringLiteral("下移这一节"));
@@ -212,6 +215,25 @@ SectionEditor::SectionEditor(QWidget* parent)
     m_listed = Text(this, QStringLiteral("列出的题"));
     m_listed->setPlaceholderText(QStringLiteral("列出的题，如 12+5=, 10÷13=；有则只出这些"));
 
+    m_fractions = new QCheckBox(QStringLiteral("分数"), this);
+    m_fractions->setAccessibleName(QStringLiteral("分数"));
+    m_fractions->setToolTip(QStringLiteral("口算和填空出分数题（约分、通分总是分数）"));
+    m_denominators = Text(this, QStringLiteral("分母范围"));
+    m_denominators->setPlaceholderText(QStringLiteral("2-12"));
+    m_sameDenominator = new QCheckBox(QStringLiteral("同分母"), this);
+    m_sameDenominator->setAccessibleName(QStringLiteral("同分母"));
+    m_sameDenominator->setToolTip(QStringLiteral("同分母，否则异分母"));
+    m_improper = new QCheckBox(QStringLiteral("假分数"), this);
+    m_improper->setAccessibleName(QStringLiteral("假分数"));
+    m_improper->setToolTip(QStringLiteral("题里可以有假分数"));
+    m_wholeOperands = new QCheckBox(QStringLiteral("整数与分数"), this);
+    m_wholeOperands->setAccessibleName(QStringLiteral("整数与分数"));
+    m_wholeOperands->setToolTip(QStringLiteral("一个数可以是整数，取自“数”的范围（最大 %1）")
+                                    .arg(limits::LargestWholeAmongFractions));
+    m_fractionAnswer = Choices<FractionAnswer>(this, QStringLiteral("得数写成"),
+        { { QStringLiteral("带分数"), FractionAnswer::Mixed },
+            { QStringLiteral("假分数得数"), FractionAnswer::Improper } });
+
     auto* grid = new QGridLayout(this);
     grid->setContentsMargins(6, 4, 6, 4);
     grid->setVerticalSpacing(3);
@@ -253,14 +275,24 @@ SectionEditor::SectionEditor(QWidget* parent)
     grid->addWidget(Caption(this, QStringLiteral("商的小数位数"), m_quotientPlaces), 6, 2, 1, 2,
         Qt::AlignRight);
     grid->addWidget(m_quotientPlaces, 6, 4);
-    grid->addWidget(m_listed, 7, 0, 1, 6);
+
+    auto* fractions = new QHBoxLayout;
+    fractions->addWidget(Caption(this, QStringLiteral("分母"), m_denominators));
+    fractions->addWidget(m_denominators);
+    fractions->addWidget(m_sameDenominator);
+    fractions->addWidget(m_improper);
+    fractions->addWidget(m_wholeOperands);
+    fractions->addWidget(m_fractionAnswer);
+    grid->addWidget(m_fractions, 7, 0);
+    grid->addLayout(fractions, 7, 1, 1, 5);
+    grid->addWidget(m_listed, 8, 0, 1, 6);
     grid->setColumnStretch(1, 2);
     grid->setColumnStretch(5, 1);
 
-    for (QLineEdit* box : { m_heading, m_operands, m_result, m_listed })
+    for (QLineEdit* box : { m_heading, m_operands, m_result, m_listed, m_denominators })
         connect(box, &QLineEdit::textEdited, this, &SectionEditor::notifyChange);
-    for (QComboBox* box :
-        { m_kind, m_terms, m_carry, m_borrow, m_remainder, m_sides, m_brackets, m_decimals })
+    for (QComboBox* box : { m_kind, m_terms, m_carry, m_borrow, m_remainder, m_sides, m_brackets,
+             m_decimals, m_fractionAnswer })
         connect(box, &QComboBox::currentIndexChanged, this, &SectionEditor::notifyChange);
     for (QSpinBox* box : { m_count, m_step, m_quotientPlaces })
         connect(box, &QSpinBox::valueChanged, this, &SectionEditor::notifyChange);
@@ -271,7 +303,9 @@ SectionEditor::SectionEditor(QWidget* parent)
         connect(box, &QCheckBox::toggled, this, &SectionEditor::enableRules);
     }
     connect(m_kind, &QComboBox::currentIndexChanged, this, &SectionEditor::enableRules);
-    connect(m_avoidTrivial, &QCheckBox::toggled, this, &SectionEditor::notifyChange);
+    for (QCheckBox* box :
+        { m_avoidTrivial, m_fractions, m_sameDenominator, m_improper, m_wholeOperands })
+        connect(box, &QCheckBox::toggled, this, &SectionEditor::notifyChange);
     connect(m_listed, &QLineEdit::textChanged, this, &SectionEditor::enableRules);
     connect(m_moveUp, &QPushButton::clicked, this, &SectionEditor::moveUpRequested);
     connect(m_moveDown, &QPushButton::clicked, this, &SectionEditor::moveDownRequested);
@@ -319,6 +353,12 @@ void SectionEditor::setSection(const numora::worksheet::Section& section)
     for (const std::string& problem : section.listed)
         listed.append(QString::fromStdString(problem));
     m_listed->setText(listed.join(QStringLiteral(", ")));
+    m_fractions->setChecked(section.fractions.enabled);
+    m_denominators->setText(range_text::Write({ section.fractions.denominators }));
+    m_sameDenominator->setChecked(section.fractions.sameDenominator);
+    m_improper->setChecked(section.fractions.improper);
+    m_wholeOperands->setChecked(section.fractions.wholeOperands);
+    Choose(m_fractionAnswer, section.fractions.answer);
     enableRules();
     m_filling = false;
 }
@@ -370,6 +410,22 @@ numora::worksheet::Section SectionEditor::section() const
     static const QRegularExpression separators(QStringLiteral("[,，;；、\\s]+"));
     for (const QString& problem : m_listed->text().split(separators, Qt::SkipEmptyParts))
         section.listed.push_back(problem.toStdString());
+    section.fractions.enabled = m_fractions->isChecked();
+    try {
+        const auto denominators
+            = range_text::Read(m_denominators->text(), limits::LargestDenominator);
+        if (denominators.size() != 1)
+            throw numora::Error("只写一个范围，如 2-12");
+        if (denominators.front().min < limits::SmallestDenominator)
+            throw numora::Error("分母最小是 " + std::to_string(limits::SmallestDenominator));
+        section.fractions.denominators = denominators.front();
+    } catch (const numora::Error& mistake) {
+        throw numora::Error(std::string("分母：") + mistake.what());
+    }
+    section.fractions.sameDenominator = m_sameDenominator->isChecked();
+    section.fractions.improper = m_improper->isChecked();
+    section.fractions.wholeOperands = m_wholeOperands->isChecked();
+    section.fractions.answer = Chosen<FractionAnswer>(m_fractionAnswer);
     return section;
 }
 
@@ -382,7 +438,8 @@ QList<QWidget*> SectionEditor::focusOrder() const
           << m_remainder << m_avoidTrivial << m_brackets << m_moveUp << m_moveDown << m_remove;
     for (QSpinBox* box : m_weights)
         order.append(box);
-    order << m_sides << m_decimals << m_quotientPlaces << m_listed;
+    order << m_sides << m_decimals << m_quotientPlaces << m_fractions << m_denominators
+          << m_sameDenominator << m_improper << m_wholeOperands << m_fractionAnswer << m_listed;
     return order;
 }
 
@@ -412,7 +469,8 @@ void SectionEditor::enableRules()
     const bool drawn = m_listed->text().trimmed().isEmpty();
     for (QWidget* rule : std::initializer_list<QWidget*> { m_kind, m_count, m_terms, m_operands,
              m_step, m_result, m_carry, m_borrow, m_remainder, m_avoidTrivial, m_brackets,
-             m_decimals, m_quotientPlaces })
+             m_decimals, m_quotientPlaces, m_fractions, m_denominators, m_sameDenominator,
+             m_improper, m_wholeOperands, m_fractionAnswer })
         rule->setEnabled(drawn);
     for (QCheckBox* box : m_operations)
         box->setEnabled(drawn);

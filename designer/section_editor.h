@@ -76,4 +76,11 @@ private:
     QComboBox* m_brackets = nullptr;
     QComboBox* m_decimals = nullptr;
     QSpinBox* m_quotientPlaces = nullptr;
+    // Fractions: 分数 for the result and blank kinds, the denominators for 约分 and 通分 too.
+    QCheckBox* m_fractions = nullptr;
+    QLineEdit* m_denominators = nullptr;
+    QCheckBox* m_sameDenominator = nullptr;
+    QCheckBox* m_improper = nullptr;
+    QCheckBox* m_wholeOperands = nullptr;
+    QComboBox* m_fractionAnswer = nullptr;
 };

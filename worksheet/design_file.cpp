@@ -39,11 +39,17 @@ constexpr auto KindNames = std::to_array<Name<ProblemKind>>({
     { ProblemKind::Vertical, "vertical" },
     { ProblemKind::Compare, "compare" },
     { ProblemKind::Stepwise, "stepwise" },
+    { ProblemKind::Reduce, "reduce" },
+    { ProblemKind::CommonDenominator, "common_denominator" },
 });
 constexpr std::array<Name<CompareSides>, 3> SidesNames { {
     { CompareSides::ProblemNumber, "problem-number" },
     { CompareSides::ProblemProblem, "problem-problem" },
     { CompareSides::NumberNumber, "number-number" },
+} };
+constexpr std::array<Name<FractionAnswer>, 2> FractionAnswerNames { {
+    { FractionAnswer::Mixed, "mixed" },
+    { FractionAnswer::Improper, "improper" },
 } };
 // The first name of each operation is the one written back.
 constexpr std::array<Name<Operation>, 6> OperationNames { {
@@ -99,13 +105,20 @@ constexpr auto FieldLabels = std::to_array<std::pair<const char*, const char*>>(
     { "brackets", "括号" },
     { "decimals", "小数位数" },
     { "quotient_places", "商的小数位数" },
+    { "fractions", "分数" },
+    { "denominators", "分母范围" },
+    { "same_denominator", "同分母" },
+    { "improper", "假分数" },
+    { "whole_operands", "整数与分数" },
+    { "fraction_answer", "得数写成" },
 });
 
 constexpr std::initializer_list<const char*> DesignFields { "title", "columns", "seed", "sections",
     "fields" };
 constexpr std::initializer_list<const char*> SectionFields { "kind", "operations", "terms",
     "operands", "step", "result", "carry", "borrow", "remainder", "trivial", "count", "heading",
-    "problems", "mix", "sides", "brackets", "decimals", "quotient_places" };
+    "problems", "mix", "sides", "brackets", "decimals", "quotient_places", "fractions",
+    "denominators", "same_denominator", "improper", "whole_operands", "fraction_answer" };
 
 // A message in both languages; the reader words it in the one asked for.
 struct Words
@@ -215,6 +228,14 @@ public:
                 { QStringLiteral("must be a whole number from %1 to %2").arg(min).arg(max),
                     QStringLiteral("要填 %1 到 %2 的整数").arg(min).arg(max) });
         return static_cast<std::int32_t>(number);
+    }
+
+    bool yesOrNo(const char* field) const
+    {
+        if (!value(field).isBool())
+            fail(QLatin1String(field),
+                { QStringLiteral("must be true or false"), QStringLiteral("要写 true 或 false") });
+        return value(field).toBool();
     }
 
     std::string text(const char* field) const
@@ -385,6 +406,33 @@ Range ReadDecimalRange(const FieldReader& fields, const QJsonValue& json, int pl
     return { std::int32_t(*bounds[0]), std::int32_t(*bounds[1]) };
 }
 
+// The fraction fields of a section; the kinds 约分 and 通分 read their denominators here too.
+void ReadFractions(const FieldReader& fields, FractionRules& fractions)
+{
+    if (fields.has("fractions"))
+        fractions.enabled = fields.yesOrNo("fractions");
+    if (fields.has("denominators")) {
+        fractions.denominators = fields.range(
+            fields.value("denominators"), "denominators", limits::LargestDenominator);
+        if (fractions.denominators.min < limits::SmallestDenominator)
+            fields.fail(QStringLiteral("denominators"),
+                { QStringLiteral("must be whole numbers from %1 to %2")
+                        .arg(limits::SmallestDenominator)
+                        .arg(limits::LargestDenominator),
+                    QStringLiteral("要填 %1 到 %2 的整数")
+                        .arg(limits::SmallestDenominator)
+                        .arg(limits::LargestDenominator) });
+    }
+    if (fields.has("same_denominator"))
+        fractions.sameDenominator = fields.yesOrNo("same_denominator");
+    if (fields.has("improper"))
+        fractions.improper = fields.yesOrNo("improper");
+    if (fields.has("whole_operands"))
+        fractions.wholeOperands = fields.yesOrNo("whole_operands");
+    if (fields.has("fraction_answer"))
+        fractions.answer = fields.named("fraction_answer", FractionAnswerNames);
+}
+
 Section ReadSection(
     const QJsonValue& json, int number, const JsonFieldLines& lines, MessageLanguage language)
 {
@@ -511,6 +559,19 @@ Section ReadSection(
             { QStringLiteral("must be \"none\" with decimals: their quotients end within "
                              "quotient_places"),
                 QStringLiteral("小数除法没有余数，要写 \"none\"") });
+    ReadFractions(fields, section.fractions);
+    if (section.fractions.enabled && section.kind == ProblemKind::Vertical)
+        fields.fail(QStringLiteral("fractions"),
+            { QStringLiteral("are written across: the kind must be \"result\" or \"blank\""),
+                QStringLiteral("分数题横着写，“题型”要是口算或填空") });
+    if (section.fractions.wholeOperands && section.fractions.enabled
+        && section.operands.front().max > limits::LargestWholeAmongFractions)
+        fields.fail(QStringLiteral("whole_operands"),
+            { QStringLiteral(
+                  "takes its whole numbers from operands, which must then be from 0 to %1")
+                    .arg(limits::LargestWholeAmongFractions),
+                QStringLiteral("整数取自“运算数的范围”，这时它要在 0 到 %1 之间，如 [1, 9]")
+                    .arg(limits::LargestWholeAmongFractions) });
     return section;
 }
 
@@ -661,6 +722,25 @@ QJsonArray RangeJson(const Range& range)
     return { range.min, range.max };
 }
 
+// Only what differs from the defaults, so that a design without fractions is written as before.
+void WriteFractions(const FractionRules& fractions, QJsonObject& object)
+{
+    const FractionRules defaults;
+    if (fractions.enabled)
+        object.insert(QStringLiteral("fractions"), true);
+    if (fractions.denominators != defaults.denominators)
+        object.insert(QStringLiteral("denominators"), RangeJson(fractions.denominators));
+    if (fractions.sameDenominator)
+        object.insert(QStringLiteral("same_denominator"), true);
+    if (fractions.improper)
+        object.insert(QStringLiteral("improper"), true);
+    if (fractions.wholeOperands)
+        object.insert(QStringLiteral("whole_operands"), true);
+    if (fractions.answer != defaults.answer)
+        object.insert(
+            QStringLiteral("fraction_answer"), NameOf(fractions.answer, FractionAnswerNames));
+}
+
 } // namespace
 
 DesignFile ReadDesignFile(const QByteArray& text, MessageLanguage language)
@@ -796,6 +876,7 @@ QByteArray WriteDesign(const Design& design, std::optional<PaperNumber> paperNum
                 QJsonArray { section.decimals.front(), section.decimals.back() });
         if (section.quotientPlaces != limits::DefaultQuotientPlaces)
             object.insert(QStringLiteral("quotient_places"), section.quotientPlaces);
+        WriteFractions(section.fractions, object);
         sections.append(object);
     }
     root.insert(QStringLiteral("sections"), sections);

@@ -87,6 +87,10 @@ int SectionColumns(const numora::worksheet::Design& design, std::size_t section)
         return 3;
     case ProblemKind::Stepwise:
         return 2;
+    case ProblemKind::Reduce:
+        return 4;
+    case ProblemKind::CommonDenominator:
+        return 3;
     }
     return 4;
 }

@@ -3,6 +3,7 @@
 
 #include "app/window_font.h"
 #include "core/worksheet_comparison.h"
+#include "worksheet/fraction_painter.h"
 #include "worksheet/stepwise_painter.h"
 #include "worksheet/vertical_painter.h"
 #include "worksheet/worksheet_layout.h"
@@ -100,7 +101,14 @@ SectionNeeds Needs(const PageSection& section, const Measure& measure)
     measured.insert(measured.end(), section.largest.begin(), section.largest.end());
     if (section.withAnswers)
         needs.rowHeight = AnswerRowHeight;
+    qreal fractionWidth = 0;
     for (const Problem& problem : measured) {
+        if (problem.fractions) {
+            needs.rowHeight = std::max(needs.rowHeight, FractionRowHeight);
+            fractionWidth
+                = std::max(fractionWidth, FractionProblemWidth(problem, section.withAnswers));
+            continue;
+        }
         if (section.kind == ProblemKind::Stepwise) {
             needs.rowHeight = std::max(needs.rowHeight, stepwise_painter::CellHeight(problem));
             needs.cellWidth
@@ -124,13 +132,12 @@ SectionNeeds Needs(const PageSection& section, const Measure& measure)
         }
     }
     // A 口算 problem stands in the same place on its answer page, its answer on the line.
-    if (section.kind == ProblemKind::Result) {
+    if (section.kind == ProblemKind::Result)
         needs.cellWidth = problemWidth + answerWidth;
-        if (section.withAnswers)
-            needs.rowHeight = AnswerRowHeight;
-    } else if ((section.kind == ProblemKind::Blank || section.kind == ProblemKind::Compare)
+    else if ((section.kind == ProblemKind::Blank || section.kind == ProblemKind::Compare)
         && !section.withAnswers)
         needs.cellWidth = problemWidth;
+    needs.cellWidth = std::max(needs.cellWidth, fractionWidth);
     return needs;
 }
 
@@ -211,7 +218,9 @@ void DrawSection(
         const Problem& problem = section.problems[i];
         const QRectF cell = place.cells[i];
         const QRectF inner = cell.adjusted(CellInset, 0, -CellInset, 0);
-        if (section.kind == ProblemKind::Stepwise)
+        if (problem.fractions)
+            DrawFractionProblem(painter, inner, problem, section.withAnswers);
+        else if (section.kind == ProblemKind::Stepwise)
             stepwise_painter::Draw(painter, inner, problem, section.withAnswers);
         else if (section.withAnswers && DrawnWithAnswer(section, problem))
             vertical_painter::Paint(painter, inner, problem, places, true);

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "tests/core/worksheet_rule_checker.h"
 
+#include "tests/core/fraction_rule_checker.h"
+
 #include <algorithm>
 #include <cctype>
 #include <cstdint>
@@ -587,6 +589,8 @@ std::vector<std::string> DecimalViolations(const Section& section, const Problem
 
 std::vector<std::string> RuleViolations(const Section& section, const Problem& problem)
 {
+    if (IsFractionSection(section))
+        return FractionRuleViolations(section, problem);
     if (section.kind == ProblemKind::Compare)
         return ComparisonViolations(section, problem);
     std::vector<std::string> violations;
@@ -674,14 +678,20 @@ std::string SameProblemKey(const Problem& problem)
     if (problem.operands.size() > 3 || !problem.brackets.empty())
         return std::to_string(static_cast<int>(problem.kind)) + ":" + PrintedLeftSide(problem);
     std::vector<ExactNumber> operands = problem.operands;
-    const Operation first = problem.operations.front();
-    if (operands.size() == 2 && (first == Operation::Add || first == Operation::Multiply)
-        && operands[0] > operands[1])
+    // 约分 and 通分 have no operations; 通分's two fractions are the same pair either way round.
+    const bool eitherWay = problem.operations.empty()
+        ? problem.kind == ProblemKind::CommonDenominator
+        : problem.operations.front() == Operation::Add
+            || problem.operations.front() == Operation::Multiply;
+    if (operands.size() == 2 && eitherWay && operands[0] > operands[1])
         std::swap(operands[0], operands[1]);
     std::string key = std::to_string(static_cast<int>(problem.kind)) + ":";
+    // 2/4+1/4 is written otherwise than 1/2+1/4.
+    if (problem.writtenDenominator != 0)
+        key += "over " + std::to_string(problem.writtenDenominator) + ":";
     for (std::size_t i = 0; i < operands.size(); ++i) {
         if (i > 0)
-            key += OperationSymbol(problem.operations[i - 1]);
+            key += problem.operations.empty() ? "," : OperationSymbol(problem.operations[i - 1]);
         key += std::to_string(operands[i].numerator()) + "/"
             + std::to_string(operands[i].denominator());
     }
@@ -787,6 +797,14 @@ std::vector<std::string> ShareViolations(
     for (Operation operation : section.operations) {
         if (std::find(operations.begin(), operations.end(), operation) == operations.end())
             operations.push_back(operation);
+    }
+    if (section.kind == ProblemKind::Reduce || section.kind == ProblemKind::CommonDenominator) {
+        // One group, without operations.
+        for (const Problem& problem : problems) {
+            if (!problem.operations.empty())
+                return { "an operation in a problem of 约分 or 通分" };
+        }
+        return {};
     }
     const auto weightOf = [&](Operation operation) {
         for (const OperationWeight& entry : section.mix) {

@@ -456,6 +456,30 @@ private slots:
         QTest::newRow("删除") << 1 << click("删除这一节") << DesignChange([](Design& d) {
             d.sections.erase(d.sections.begin() + 1);
         });
+        // 一、口算 takes answers below 1, as a reduced fraction is.
+        QTest::newRow("约分") << 0 << choice("题型", "约分") << DesignChange([](Design& d) {
+            d.sections[0].kind = ProblemKind::Reduce;
+        });
+        QTest::newRow("分数") << 1 << click("分数") << DesignChange([](Design& d) {
+            d.sections[1].fractions.enabled = true;
+        });
+        QTest::newRow("分母范围") << 1 << text("分母范围", "3-9") << DesignChange([](Design& d) {
+            d.sections[1].fractions.denominators = { 3, 9 };
+        });
+        QTest::newRow("同分母") << 1 << click("同分母") << DesignChange([](Design& d) {
+            d.sections[1].fractions.sameDenominator = true;
+        });
+        QTest::newRow("假分数") << 1 << click("假分数") << DesignChange([](Design& d) {
+            d.sections[1].fractions.improper = true;
+        });
+        QTest::newRow("整数与分数")
+            << 1 << click("整数与分数")
+            << DesignChange([](Design& d) { d.sections[1].fractions.wholeOperands = true; });
+        QTest::newRow("得数写成") << 1 << choice("得数写成", "假分数得数")
+                                  << DesignChange([](Design& d) {
+                                         d.sections[1].fractions.answer
+                                             = numora::worksheet::FractionAnswer::Improper;
+                                     });
     }
 
     // Each field and button of a section changes the design, and the preview follows: the first

@@ -30,6 +30,7 @@ private slots:
     void keepsTheHeaderFields_data();
     void keepsTheHeaderFields();
     void readsAndWritesDecimals();
+    void readsAndWritesFractions();
 };
 
 // A file with every field set apart from its default reads into exactly that design; * and /
@@ -307,6 +308,26 @@ void DesignFileTest::refusesMistakesNamingTheField_data()
         << QByteArray(R"({"sections": [{"decimals": 1, "remainder": "some"}]})")
         << "line 1: section 1, remainder: must be \"none\" with decimals"
         << "第 1 行，第 1 节的“余数”（remainder）：小数除法没有余数";
+    QTest::newRow("denominator of 1")
+        << QByteArray(R"({"sections": [{"fractions": true, "denominators": [1, 12]}]})")
+        << "line 1: section 1, denominators: must be whole numbers from 2 to 20"
+        << "第 1 行，第 1 节的“分母范围”（denominators）：要填 2 到 20 的整数";
+    QTest::newRow("fractions not true or false")
+        << QByteArray(R"({"sections": [{"fractions": "yes"}]})")
+        << "line 1: section 1, fractions: must be true or false"
+        << "第 1 行，第 1 节的“分数”（fractions）：要写 true 或 false";
+    QTest::newRow("unknown fraction answer")
+        << QByteArray(R"({"sections": [{"fractions": true, "fraction_answer": "mixed number"}]})")
+        << "line 1: section 1, fraction_answer: must be one of \"mixed\", \"improper\""
+        << "第 1 行，第 1 节的“得数写成”（fraction_answer）：只能是 \"mixed\"、\"improper\" 之一";
+    QTest::newRow("fractions as 竖式")
+        << QByteArray(R"({"sections": [{"kind": "vertical", "fractions": true}]})")
+        << "line 1: section 1, fractions: are written across"
+        << "第 1 行，第 1 节的“分数”（fractions）：分数题横着写";
+    QTest::newRow("whole operands up to 9999")
+        << QByteArray(R"({"sections": [{"fractions": true, "whole_operands": true}]})")
+        << "line 1: section 1, whole_operands: takes its whole numbers from operands"
+        << "第 1 行，第 1 节的“整数与分数”（whole_operands）：整数取自“运算数的范围”";
 }
 
 // A mistake is refused with a message that says where it is, in the language asked for; in
@@ -418,6 +439,35 @@ void DesignFileTest::keepsTheHeaderFields()
     const QByteArray written = WriteDesign(design);
     QCOMPARE(written.contains("\"fields\""), read != Design {}.fields);
     QVERIFY(ReadDesign(written) == design);
+}
+
+// The fraction fields read into the section's rules and are written back only where they differ
+// from the defaults, so that a design without fractions is written as before.
+void DesignFileTest::readsAndWritesFractions()
+{
+    const QByteArray json = R"({ "sections": [
+        { "operations": ["×"], "operands": [1, 9], "fractions": true, "denominators": [3, 15],
+          "same_denominator": true, "improper": true, "whole_operands": true,
+          "fraction_answer": "improper" },
+        { "kind": "reduce", "denominators": [4, 20] },
+        { "kind": "common_denominator" } ] })";
+    Section fractions;
+    fractions.operations = { Operation::Multiply };
+    fractions.operands = { { 1, 9 } };
+    fractions.fractions = { true, { 3, 15 }, true, true, true, FractionAnswer::Improper };
+    Section reduce;
+    reduce.kind = ProblemKind::Reduce;
+    reduce.fractions.denominators = { 4, 20 };
+    Section common;
+    common.kind = ProblemKind::CommonDenominator;
+    const Design design = ReadDesign(json);
+    QVERIFY(design == (Design { "口算练习", 0, { fractions, reduce, common } }));
+
+    QVERIFY(ReadDesign(WriteDesign(design)) == design);
+    const QByteArray plain = WriteDesign(Design { "口算练习", 0, { Section {} } });
+    for (const char* field : { "fractions", "denominators", "same_denominator", "improper",
+             "whole_operands", "fraction_answer" })
+        QVERIFY2(!plain.contains(field), field);
 }
 
 QTEST_GUILESS_MAIN(DesignFileTest)
