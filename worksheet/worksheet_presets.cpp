@@ -22,7 +22,7 @@ struct PresetFile
 
 // Each preset's design is a file under presets/, compiled in as a resource; a preset is added
 // with its file and one line here, in its term's place.
-constexpr std::array<PresetFile, 36> PresetFiles { {
+constexpr std::array<PresetFile, 49> PresetFiles { {
     { "一年级上", "10以内加减", "add-sub-within-10", "10以内的加法和减法口算" },
     { "一年级上", "10以内填空", "blank-within-10", "10以内加减法填空：（　）+3=7、8-（　）=5" },
     { "一年级上", "20以内进位加法", "carry-add-within-20",
@@ -31,6 +31,7 @@ constexpr std::array<PresetFile, 36> PresetFiles { {
         "十几加减一位数，不进位、不退位：13+5、17-4" },
     { "一年级上", "一年级上册综合练习", "review-grade-1-first",
         "10以内加减、20以内进位加法和填空" },
+    { "一年级上", "20以内比大小", "compare-within-20", "20以内的算式和数比大小，在○里填>、<或=" },
     { "一年级下", "20以内退位减法", "borrow-sub-within-20",
         "十几减一位数，每题都要退位（破十法），口算和填空" },
     { "一年级下", "20以内加减混合", "add-sub-within-20",
@@ -79,6 +80,22 @@ constexpr std::array<PresetFile, 36> PresetFiles { {
     { "四年级上", "四年级上册综合练习", "review-grade-4-first",
         "整十数乘除的口算，三位数乘除以两位数的竖式" },
     { "四年级下", "四则混合运算", "mixed-operations", "三个数的四则混合运算，先乘除后加减" },
+    { "四年级下", "带括号的四则混合运算", "brackets-mixed-operations",
+        "三个数的四则混合运算，一半带小括号：(36+24)÷5" },
+    { "四年级下", "脱式计算", "stepwise-mixed-operations",
+        "三个数和四个数的四则混合运算，有小括号和中括号，一步一行写出过程" },
+    { "四年级下", "小数加减", "decimal-add-sub", "一位小数和两位小数的加减口算" },
+    { "四年级下", "小数加减竖式", "vertical-decimal-add-sub", "小数点对齐，列竖式计算小数加减" },
+    { "五年级上", "小数乘法", "decimal-multiplication", "一位小数乘一位小数的口算和竖式" },
+    { "五年级上", "小数除法", "decimal-division", "除得尽的小数除法，口算和除法竖式" },
+    { "五年级下", "同分母分数加减", "fraction-same-denominator",
+        "分母相同的分数加减，得数约成最简" },
+    { "五年级下", "异分母分数加减", "fraction-different-denominators",
+        "分母不同的分数加减，先通分再计算，得数约成最简" },
+    { "五年级下", "约分和通分", "reduce-fractions", "把分数约成最简分数；把两个分数通分" },
+    { "六年级上", "分数乘法", "fraction-multiplication", "分数乘分数、分数和整数相乘" },
+    { "六年级上", "分数除法", "fraction-division", "分数除以分数、分数和整数相除" },
+    { "六年级下", "六年级下册总复习", "review-grade-6-second", "小数口算、分数口算和脱式计算" },
 } };
 
 } // namespace

@@ -304,6 +304,11 @@ private slots:
                 = pdf_reader::AnswerWords(pdf_reader::PageText(path, 3 + sheet));
             for (const auto& section : sheets[static_cast<std::size_t>(sheet)].sections) {
                 for (const Problem& problem : section) {
+                    // Comparisons, 脱式 and fractions are written otherwise than in one word;
+                    // their own tests read them.
+                    if (problem.kind == ProblemKind::Compare
+                        || problem.kind == ProblemKind::Stepwise || problem.fractions)
+                        continue;
                     // A division 竖式 is answered over its dividend: the quotient, "……" and
                     // the remainder.
                     const bool longDivision = problem.kind == ProblemKind::Vertical

@@ -108,7 +108,10 @@ void WorksheetPresetsTest::presetKeepsEveryRule()
                     qPrintable(QString::fromStdString(AnswerText(problem))));
                 ++checked;
             }
-            const auto unfair = ShareViolations(design.sections[s], sheet.sections[s]);
+            // A comparison's outcomes share its problems, rather than its operations.
+            const auto unfair = design.sections[s].kind == ProblemKind::Compare
+                ? OutcomeShareViolations(sheet.sections[s], 3)
+                : ShareViolations(design.sections[s], sheet.sections[s]);
             QVERIFY2(unfair.empty(), unfair.empty() ? "" : unfair.front().c_str());
         }
     }
@@ -120,20 +123,28 @@ void WorksheetPresetsTest::presetFillsOnePage_data()
     AddPresetRows();
 }
 
-// A preset's sheet is full, as a school's is: 50 to 100 problems of 口算 and 填空, or 12 to 20
-// 竖式, all on one A4 page, 口算 in type of at least 12 pt.
+// A preset's sheet is full, as a school's is: 50 to 100 problems of 口算 and 填空 (比大小, 约分 and
+// 通分 among them), 12 to 20 竖式, or 6 to 8 脱式, all on one A4 page, 口算 in type of at least
+// 12 pt. A preset of several of these has room for fewer of each.
 void WorksheetPresetsTest::presetFillsOnePage()
 {
     QFETCH(QString, name);
     const Design design = ReadDesign(PresetDesignText(name));
     int across = 0;
     int vertical = 0;
-    for (const Section& section : design.sections)
-        (section.kind == ProblemKind::Vertical ? vertical : across) += section.count;
-    if (vertical == 0)
+    int stepwise = 0;
+    for (const Section& section : design.sections) {
+        (section.kind == ProblemKind::Vertical          ? vertical
+                : section.kind == ProblemKind::Stepwise ? stepwise
+                                                        : across)
+            += section.count;
+    }
+    if (vertical == 0 && stepwise == 0)
         QVERIFY2(across >= 50 && across <= 100, qPrintable(QString::number(across)));
-    else if (across == 0)
+    else if (across == 0 && stepwise == 0)
         QVERIFY2(vertical >= 12 && vertical <= 20, qPrintable(QString::number(vertical)));
+    else if (across == 0 && vertical == 0)
+        QVERIFY2(stepwise >= 6 && stepwise <= 8, qPrintable(QString::number(stepwise)));
     const auto pages = DesignWorksheetPages(design, ComposeWorksheets(design, 1, 7));
     QCOMPARE(pages.size(), std::size_t(2));
     const auto fit = FitPageSections(pages.front().sections);
