@@ -138,7 +138,8 @@ BracketSpace::BracketSpace(const Section& section)
         combinations.push_back(std::move(combination));
     }
 
-    // Trying every operand is worth it only where that is within reach.
+    // Trying every operand is worth it only where that is within reach: a sheet composes in a
+    // few milliseconds at most.
     std::uint64_t estimate = 0;
     for (const auto& forms : groupForms) {
         for (std::size_t form = 0; form < forms.size(); ++form) {
@@ -149,7 +150,7 @@ BracketSpace::BracketSpace(const Section& section)
         }
     }
     std::vector<std::vector<Entry>> listed(groups.size());
-    m_exact = estimate <= 8 * WorkBudget;
+    m_exact = estimate <= ListEstimate;
     std::uint64_t work = 0;
     std::uint64_t found = 0;
     for (std::size_t g = 0; g < groups.size() && m_exact; ++g) {
@@ -162,7 +163,7 @@ BracketSpace::BracketSpace(const Section& section)
             }
         }
     }
-    if (!m_exact && estimate <= 8 * WorkBudget)
+    if (!m_exact && estimate <= ListEstimate)
         m_lowerBound = found;
 
     // An exact space leaves out the combinations that cannot take their problems.

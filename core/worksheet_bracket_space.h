@@ -35,6 +35,8 @@ class BracketSpace
 public:
     static constexpr std::uint64_t WorkBudget = 1 << 20;
     static constexpr std::uint64_t ListBudget = 1 << 18;
+    /// Operands to try, over every form, beyond which a section is drawn step by step.
+    static constexpr std::uint64_t ListEstimate = 1 << 18;
 
     struct Group
     {
