@@ -9,12 +9,14 @@
 #include "worksheet/worksheet_layout.h"
 
 #include <QFontMetricsF>
+#include <QHash>
 #include <QPainter>
 #include <QPen>
 #include <QStringList>
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_map>
 
 namespace {
 
@@ -54,11 +56,26 @@ QString PrintedAnswer(const Problem& problem)
 }
 
 // Measures texts in ems of the nominal size; scaled to the page's size they keep their widths in
-// ems within the type's rounding.
+// ems within the type's rounding. A page's problems are written and measured once each: laying a
+// page out and painting it ask for the same texts several times.
 class Measure
 {
 public:
-    qreal width(const QString& text) const { return m_metrics.horizontalAdvance(text) / m_size; }
+    qreal width(const QString& text) const
+    {
+        const auto known = m_widths.constFind(text);
+        if (known != m_widths.cend())
+            return *known;
+        return *m_widths.insert(text, m_metrics.horizontalAdvance(text) / m_size);
+    }
+    const QString& printed(const Problem& problem) const
+    {
+        return Written(m_printed, problem, PrintedProblem);
+    }
+    const QString& answer(const Problem& problem) const
+    {
+        return Written(m_answers, problem, PrintedAnswer);
+    }
     qreal digit() const { return width(QStringLiteral("0")); }
     qreal stepwiseWidth(const Problem& problem, bool withAnswers) const
     {
@@ -66,8 +83,21 @@ public:
     }
 
 private:
+    using Texts = std::unordered_map<const Problem*, QString>;
+    static const QString& Written(
+        Texts& texts, const Problem& problem, QString (*write)(const Problem&))
+    {
+        auto [text, added] = texts.try_emplace(&problem);
+        if (added)
+            text->second = write(problem);
+        return text->second;
+    }
+
     qreal m_size = NominalFontSize;
     QFontMetricsF m_metrics { WindowFont(NominalFontSize) };
+    mutable QHash<QString, qreal> m_widths;
+    mutable Texts m_printed;
+    mutable Texts m_answers;
 };
 
 // A 竖式 that the answer page draws as on the sheet, its answer in place, rather than across.
@@ -87,7 +117,7 @@ QSizeF VerticalCell(const PageSection& section, const Problem& problem, const Me
 // The room after a 口算 problem's "=": its answer, a remainder included, and a digit to spare.
 qreal AnswerWidth(const Problem& problem, const Measure& measure)
 {
-    const QString answer = PrintedAnswer(problem).mid(PrintedProblem(problem).size());
+    const QString answer = measure.answer(problem).mid(measure.printed(problem).size());
     return std::max(AnswerRoom, measure.width(answer) + measure.digit());
 }
 
@@ -118,16 +148,16 @@ SectionNeeds Needs(const PageSection& section, const Measure& measure)
             needs.cellWidth = std::max(needs.cellWidth, cell.width());
             needs.rowHeight = std::max(needs.rowHeight, cell.height());
         } else if (section.withAnswers && section.kind != ProblemKind::Result) {
-            needs.cellWidth = std::max(needs.cellWidth, measure.width(PrintedAnswer(problem)));
+            needs.cellWidth = std::max(needs.cellWidth, measure.width(measure.answer(problem)));
         } else if (section.kind == ProblemKind::Vertical) {
             const QSizeF cell = VerticalCell(section, problem, measure);
             needs.cellWidth = std::max(needs.cellWidth, cell.width());
             needs.rowHeight = std::max(needs.rowHeight, cell.height());
         } else if (section.kind == ProblemKind::Compare) {
             // Room in the ○ for the sign is the ○ itself.
-            problemWidth = std::max(problemWidth, measure.width(PrintedProblem(problem)));
+            problemWidth = std::max(problemWidth, measure.width(measure.printed(problem)));
         } else {
-            problemWidth = std::max(problemWidth, measure.width(PrintedProblem(problem)));
+            problemWidth = std::max(problemWidth, measure.width(measure.printed(problem)));
             answerWidth = std::max(answerWidth, AnswerWidth(problem, measure));
         }
     }
@@ -141,9 +171,8 @@ SectionNeeds Needs(const PageSection& section, const Measure& measure)
     return needs;
 }
 
-std::vector<SectionNeeds> AllNeeds(const std::vector<PageSection>& sections)
+std::vector<SectionNeeds> AllNeeds(const std::vector<PageSection>& sections, const Measure& measure)
 {
-    const Measure measure;
     std::vector<SectionNeeds> needs;
     for (const PageSection& section : sections)
         needs.push_back(Needs(section, measure));
@@ -153,9 +182,9 @@ std::vector<SectionNeeds> AllNeeds(const std::vector<PageSection>& sections)
 // A 口算 problem right-aligned on its "=", then the line to write the answer on, as the window's
 // practice sheet prints it; an answer page writes the answer on that line.
 void DrawResultProblem(QPainter& painter, const QRectF& inner, const Problem& problem,
-    qreal problemWidth, qreal answerWidth, bool withAnswer)
+    const Measure& measure, qreal problemWidth, qreal answerWidth, bool withAnswer)
 {
-    const QString printed = PrintedProblem(problem);
+    const QString& printed = measure.printed(problem);
     painter.drawText(QRectF(inner.left(), inner.top(), problemWidth, inner.height()),
         Qt::AlignRight | Qt::AlignVCenter | Qt::TextSingleLine, printed);
     const qreal em = painter.font().pixelSize();
@@ -169,7 +198,7 @@ void DrawResultProblem(QPainter& painter, const QRectF& inner, const Problem& pr
     if (withAnswer)
         painter.drawText(QRectF(left, inner.top(), right - left, inner.height()),
             Qt::AlignHCenter | Qt::AlignVCenter | Qt::TextSingleLine,
-            PrintedAnswer(problem).mid(printed.size()));
+            measure.answer(problem).mid(printed.size()));
 }
 
 } // namespace
@@ -186,15 +215,14 @@ QFont HeadingFont(const QString& heading, qreal width)
 
 namespace {
 
-void DrawSection(
-    QPainter& painter, const PageSection& section, const SectionPlace& place, int fontSize)
+void DrawSection(QPainter& painter, const PageSection& section, const SectionPlace& place,
+    int fontSize, const Measure& measure)
 {
     if (!section.heading.isEmpty()) {
         painter.setFont(HeadingFont(section.heading, place.heading.width()));
         painter.drawText(
             place.heading, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, section.heading);
     }
-    const Measure measure;
     const QFont font = WindowFont(fontSize);
     painter.setFont(font);
     // The widest problem and 竖式 of the section, so that the "=" of a column stand in a line
@@ -202,7 +230,7 @@ void DrawSection(
     qreal problemWidth = 0;
     vertical_painter::Places places;
     for (const Problem& problem : section.problems) {
-        problemWidth = std::max(problemWidth, measure.width(PrintedProblem(problem)));
+        problemWidth = std::max(problemWidth, measure.width(measure.printed(problem)));
         vertical_painter::Widen(places, problem);
     }
     // Every sheet of a design has answer lines of one length, as long as its longest answer needs.
@@ -226,14 +254,14 @@ void DrawSection(
             vertical_painter::Paint(painter, inner, problem, places, true);
         else if (besideDivisions)
             painter.drawText(vertical_painter::DividendLine(inner, fontSize),
-                Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, PrintedAnswer(problem));
+                Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, measure.answer(problem));
         else if (section.kind == ProblemKind::Result)
-            DrawResultProblem(painter, inner, problem, problemWidth * fontSize * 1.02,
+            DrawResultProblem(painter, inner, problem, measure, problemWidth * fontSize * 1.02,
                 answerWidth * fontSize, section.withAnswers);
         else if (section.withAnswers || section.kind == ProblemKind::Blank
             || section.kind == ProblemKind::Compare)
             painter.drawText(inner, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-                section.withAnswers ? PrintedAnswer(problem) : PrintedProblem(problem));
+                section.withAnswers ? measure.answer(problem) : measure.printed(problem));
         else
             vertical_painter::Paint(painter, inner, problem, places, false);
     }
@@ -243,12 +271,13 @@ void DrawSection(
 
 std::variant<SectionsFit, SectionsRefusal> FitPageSections(const std::vector<PageSection>& sections)
 {
-    return FitSections(AllNeeds(sections));
+    return FitSections(AllNeeds(sections, Measure()));
 }
 
 void PaintPageSections(QPainter& painter, const std::vector<PageSection>& sections)
 {
-    const std::vector<SectionNeeds> needs = AllNeeds(sections);
+    const Measure measure;
+    const std::vector<SectionNeeds> needs = AllNeeds(sections, measure);
     auto fit = FitSections(needs);
     // Pages are refused before they are printed when they do not fit; should one still come
     // here, it prints at the smallest size rather than not at all.
@@ -257,7 +286,7 @@ void PaintPageSections(QPainter& painter, const std::vector<PageSection>& sectio
         : PlaceSections(needs, MinimumFontSize);
     painter.save();
     for (std::size_t i = 0; i < sections.size(); ++i)
-        DrawSection(painter, sections[i], places.sections[i], places.fontSize);
+        DrawSection(painter, sections[i], places.sections[i], places.fontSize, measure);
     painter.restore();
 }
 
