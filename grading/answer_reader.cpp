@@ -26,6 +26,8 @@ constexpr double SureMargin = 1.0;
 constexpr double SureCrossedOutMargin = 1.2;
 // Glyphs at least this wide for their height may be several touching digits.
 constexpr double WidestSingleDigit = 0.75;
+// Glyphs at least this wide for their height are never one digit.
+constexpr double NarrowestMultiDigit = 1.3;
 // A part of a split is about this wide for the writing's height, at the least.
 constexpr double NarrowestSplitPart = 0.3;
 constexpr int MostSplitParts = 4;
@@ -103,14 +105,20 @@ AnswerReader::GlyphReading AnswerReader::readGlyph(
         reading.sure = whole.margin >= SureMargin;
     }
     const double height = std::max(glyph.box.height, writingHeight * 3 / 4);
-    if (glyph.box.width < WidestSingleDigit * height)
+    const double aspect = glyph.box.width / height;
+    if (aspect < WidestSingleDigit)
         return reading;
 
     // Wide enough to be touching digits: try cutting it, and keep the reading whose least sure
-    // digit is surest.
-    double bestLeast = whole.label == NotADigit ? -1e9 : whole.margin;
-    if (reading.crossedOut && reading.sure)
-        bestLeast = whole.margin;
+    // digit is surest. Two different readings that are both sure make the glyph doubtful.
+    double bestLeast = whole.margin;
+    int sureReadings = reading.sure ? 1 : 0;
+    if (aspect >= NarrowestMultiDigit && !reading.crossedOut) {
+        // Far too wide for one digit, however sure the recognizer is of it.
+        bestLeast = -1e9;
+        reading.sure = false;
+        sureReadings = 0;
+    }
     const int mostParts
         = std::min(MostSplitParts, int(glyph.box.width / (NarrowestSplitPart * height)));
     for (int parts = 2; parts <= mostParts; ++parts) {
@@ -119,16 +127,15 @@ AnswerReader::GlyphReading AnswerReader::readGlyph(
             continue;
         std::string digits;
         double least = 1e9;
-        for (int i = 0; i < parts; ++i) {
+        for (int i = 0; i < parts && least > -1e9; ++i) {
             const DigitScore score
                 = m_classifier.classify(NormalizeDigit(ColumnsOf(ink, cuts[i], cuts[i + 1])));
-            if (score.label == NotADigit) {
+            if (score.label == NotADigit)
                 least = -1e9;
-                break;
-            }
             digits += char('0' + score.label);
             least = std::min(least, score.margin);
         }
+        sureReadings += least >= SureMargin;
         if (least > bestLeast) {
             bestLeast = least;
             reading.digits = digits;
@@ -136,6 +143,7 @@ AnswerReader::GlyphReading AnswerReader::readGlyph(
             reading.sure = least >= SureMargin;
         }
     }
+    reading.sure = reading.sure && sureReadings == 1;
     return reading;
 }
 

@@ -133,6 +133,11 @@ cv::Mat GlyphInk(const InkMap& map, const Glyph& glyph)
 {
     cv::Mat ink = cv::Mat::zeros(glyph.box.size(), CV_8U);
     map.ink(glyph.box).copyTo(ink, glyph.mask);
+    // Pencil and pen, dim and bright photos alike: the glyph's darkest ink becomes 255.
+    double darkest = 0;
+    cv::minMaxLoc(ink, nullptr, &darkest);
+    if (darkest > 0)
+        ink.convertTo(ink, CV_8U, 255.0 / darkest);
     return ink;
 }
 

@@ -35,7 +35,7 @@ struct Segmentation
 /// edges) and marks cut by the crop's edges (bracket ends) are left out, and so are specks.
 Segmentation SegmentAnswer(const InkMap& map);
 
-/// The ink of the glyph alone, cut to its box.
+/// The ink of the glyph alone, cut to its box, its darkest made 255.
 cv::Mat GlyphInk(const InkMap& map, const Glyph& glyph);
 
 } // namespace numora::grading

@@ -4,16 +4,13 @@
 #include <opencv2/imgproc.hpp>
 
 #include <algorithm>
-#include <array>
 
 namespace numora::grading {
 namespace {
 
 // Below this difference from the paper around it, a mark is taken for noise, shading or JPEG
 // ringing rather than writing.
-constexpr int SmallestInkContrast = 30;
-// The darkest ink is measured on this many pixels, so that a few noisy pixels do not set it.
-constexpr int DarkestInkPixels = 30;
+constexpr int SmallestInkContrast = 20;
 // A pixel is ink from this share of the darkest ink on: faint pencil edges stay in.
 constexpr double InkShareOfDarkest = 0.4;
 
@@ -55,25 +52,22 @@ InkMap MakeInkMap(const cv::Mat& image)
     cv::Mat ink;
     cv::subtract(paper, gray, ink);
 
-    std::array<int, 256> histogram {};
-    for (int y = 0; y < ink.rows; ++y) {
-        const auto* row = ink.ptr<std::uint8_t>(y);
-        for (int x = 0; x < ink.cols; ++x)
-            ++histogram[row[x]];
-    }
-    int darkest = 255;
-    for (int count = 0; darkest > 0; --darkest) {
-        count += histogram[darkest];
-        if (count >= DarkestInkPixels)
-            break;
-    }
-    map.ink = cv::Mat::zeros(ink.size(), CV_8U);
+    double darkest = 0;
+    cv::minMaxLoc(ink, nullptr, &darkest);
+    map.ink = ink;
     map.mask = cv::Mat::zeros(ink.size(), CV_8U);
     if (darkest < SmallestInkContrast)
         return map;
-    ink.convertTo(map.ink, CV_8U, 255.0 / darkest);
-    const double threshold = std::max<double>(SmallestInkContrast, InkShareOfDarkest * darkest) - 1;
-    cv::threshold(ink, map.mask, threshold, 255, cv::THRESH_BINARY);
+    // A pixel is ink when it is dark enough against the paper and against the darkest ink near
+    // it: a faint pencil digit beside a black printed box keeps all its strokes, and the grey
+    // halo of a dark pen stroke stays out.
+    cv::Mat nearDarkest;
+    const int reach = std::max(5, side / 4) | 1;
+    cv::dilate(
+        ink, nearDarkest, cv::getStructuringElement(cv::MORPH_ELLIPSE, cv::Size(reach, reach)));
+    cv::Mat share;
+    cv::multiply(nearDarkest, cv::Scalar::all(InkShareOfDarkest), share);
+    map.mask = (ink >= SmallestInkContrast) & (ink >= share);
     return map;
 }
 

@@ -8,7 +8,7 @@ namespace numora::grading {
 /// The ink of a photographed or scanned patch of paper, with uneven light taken out.
 struct InkMap
 {
-    /// CV_8U: 0 on paper, rising to 255 at the darkest ink of the patch.
+    /// CV_8U: how much darker than the paper around it each pixel is.
     cv::Mat ink;
     /// CV_8U, 255 where the ink is dark enough to be writing or print.
     cv::Mat mask;

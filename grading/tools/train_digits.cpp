@@ -7,6 +7,7 @@
 // measure the model. The same seed gives the same model.
 //
 //   train_digits DIGITS.png MODEL.yml.gz [--seed N] [--copies N] [--hidden N] [--iterations N]
+//                [--rate R]
 
 #include "grading/answer_segmenter.h"
 #include "grading/digit_classifier.h"
@@ -70,11 +71,12 @@ int main(int argc, char** argv)
 {
     if (argc < 3) {
         std::cerr << "usage: train_digits DIGITS.png MODEL.yml.gz [--seed N] [--copies N]"
-                     " [--hidden N] [--iterations N]\n";
+                     " [--hidden N] [--iterations N] [--rate R]\n";
         return 2;
     }
     std::uint64_t seed = 20261216;
-    int copies = 8, hidden = 120, iterations = 300;
+    int copies = 6, hidden = 100, iterations = 25;
+    double rate = 0.01;
     for (int i = 3; i + 1 < argc; i += 2) {
         const std::string option = argv[i];
         const long value = std::strtol(argv[i + 1], nullptr, 10);
@@ -86,6 +88,8 @@ int main(int argc, char** argv)
             hidden = int(value);
         else if (option == "--iterations")
             iterations = int(value);
+        else if (option == "--rate")
+            rate = std::strtod(argv[i + 1], nullptr);
         else {
             std::cerr << "train_digits: unknown option " << option << "\n";
             return 2;
@@ -134,7 +138,8 @@ int main(int argc, char** argv)
     auto network = cv::ml::ANN_MLP::create();
     network->setLayerSizes(std::vector<int> { DigitFeatureCount(), hidden, DigitClassCount });
     network->setActivationFunction(cv::ml::ANN_MLP::SIGMOID_SYM);
-    network->setTrainMethod(cv::ml::ANN_MLP::RPROP);
+    // Stochastic gradient descent: a few passes over the samples, each in a shuffled order.
+    network->setTrainMethod(cv::ml::ANN_MLP::BACKPROP, rate, 0.1);
     network->setTermCriteria(
         cv::TermCriteria(cv::TermCriteria::MAX_ITER + cv::TermCriteria::EPS, iterations, 1e-6));
     network->train(
