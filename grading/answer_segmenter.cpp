@@ -89,7 +89,7 @@ Segmentation SegmentAnswer(const InkMap& map)
         for (size_t j = i + 1; j < kept.size(); ++j) {
             const cv::Rect a = boxOf(kept[i]), b = boxOf(kept[j]);
             const int overlap = std::min(a.br().x, b.br().x) - std::max(a.x, b.x);
-            if (overlap * 2 >= std::min(a.width, b.width))
+            if (overlap * 10 >= 3 * std::min(a.width, b.width))
                 parents[FindRoot(parents, int(i))] = FindRoot(parents, int(j));
         }
     std::vector<std::vector<int>> groups(kept.size());

@@ -28,15 +28,33 @@ cv::Mat NormalizeDigit(const cv::Mat& ink)
     cv::Mat square = cv::Mat::zeros(DigitSide, DigitSide, CV_8U);
     if (ink.empty())
         return square;
-    const cv::Rect box = cv::boundingRect(ink);
+    cv::Rect box = cv::boundingRect(ink);
     if (box.empty())
         return square;
-    const double scale = double(DigitBox) / std::max(box.width, box.height);
-    const int width = std::clamp(int(std::lround(box.width * scale)), 1, DigitBox);
-    const int height = std::clamp(int(std::lround(box.height * scale)), 1, DigitBox);
+    cv::Mat crop = ink(box);
+
+    // Upright first: a slanted hand and an upright one give the same shapes.
+    const cv::Moments moments = cv::moments(crop);
+    if (moments.mu02 > 1e-3 && moments.m00 > 0) {
+        const double skew = std::clamp(moments.mu11 / moments.mu02, -1.0, 1.0);
+        const int pad = int(std::ceil(std::abs(skew) * crop.rows)) + 1;
+        cv::Mat padded;
+        cv::copyMakeBorder(crop, padded, 0, 0, pad, pad, cv::BORDER_CONSTANT, 0);
+        const double centre = moments.m01 / moments.m00;
+        const cv::Matx23d shear(1, -skew, skew * centre, 0, 1, 0);
+        cv::warpAffine(padded, padded, shear, padded.size(), cv::INTER_LINEAR);
+        const cv::Rect upright = cv::boundingRect(padded);
+        if (upright.empty())
+            return square;
+        crop = padded(upright);
+    }
+
+    const double scale = double(DigitBox) / std::max(crop.cols, crop.rows);
+    const int width = std::clamp(int(std::lround(crop.cols * scale)), 1, DigitBox);
+    const int height = std::clamp(int(std::lround(crop.rows * scale)), 1, DigitBox);
     cv::Mat fitted;
-    cv::resize(ink(box), fitted, cv::Size(width, height), 0, 0,
-        scale < 1 ? cv::INTER_AREA : cv::INTER_LINEAR);
+    cv::resize(
+        crop, fitted, cv::Size(width, height), 0, 0, scale < 1 ? cv::INTER_AREA : cv::INTER_LINEAR);
     fitted.copyTo(
         square(cv::Rect((DigitSide - width) / 2, (DigitSide - height) / 2, width, height)));
     return square;

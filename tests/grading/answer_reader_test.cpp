@@ -51,38 +51,24 @@ cv::Mat Paper(int width, int height)
 } // namespace
 
 // Handwriting from fonts the recognizer never saw, in pen and pencil, over printed lines, boxes
-// and brackets, blurred and noisy. A wrong reading judged sure would mark a wrong answer right
-// (or a right one wrong), so every answer must be read exactly or left to the user.
-class WrittenAnswers : public testing::TestWithParam<WrittenAnswer>
-{
-};
-
-TEST_P(WrittenAnswers, AreReadExactlyOrMarkedUnsure)
-{
-    const WrittenAnswer& answer = GetParam();
-    const cv::Mat image
-        = cv::imread(std::string(NUMORA_GRADING_FIXTURES) + "/" + answer.file, cv::IMREAD_COLOR);
-    ASSERT_FALSE(image.empty()) << answer.file;
-    const AnswerReading reading = Reader().read(image);
-    if (reading.sure)
-        EXPECT_EQ(reading.text, answer.written) << answer.file;
-}
-
-INSTANTIATE_TEST_SUITE_P(Fixtures, WrittenAnswers, testing::ValuesIn(Fixtures()),
-    [](const testing::TestParamInfo<WrittenAnswer>& info) {
-        return "image_" + info.param.file.substr(0, info.param.file.find('.'));
-    });
-
-// Most of them are read at all: a reader that doubts everything would pass the test above.
-TEST(WrittenAnswersTogether, MostAreReadSure)
+// and brackets, some crossed out and written again, blurred and noisy. A wrong reading judged sure
+// would mark a wrong answer right (or a right one wrong), so every answer must be read exactly or
+// left to the user; and most must be read, or a reader that doubts everything would pass.
+TEST(WrittenAnswers, AreReadExactlyOrMarkedUnsure)
 {
     const std::vector<WrittenAnswer> answers = Fixtures();
     ASSERT_GE(answers.size(), 20u);
     size_t sure = 0;
     for (const WrittenAnswer& answer : answers) {
+        SCOPED_TRACE(answer.file + " written \"" + answer.written + "\"");
         const cv::Mat image = cv::imread(
             std::string(NUMORA_GRADING_FIXTURES) + "/" + answer.file, cv::IMREAD_COLOR);
-        sure += Reader().read(image).sure;
+        ASSERT_FALSE(image.empty());
+        const AnswerReading reading = Reader().read(image);
+        if (reading.sure) {
+            EXPECT_EQ(reading.text, answer.written);
+            ++sure;
+        }
     }
     EXPECT_GE(sure * 10, answers.size() * 8);
 }
