@@ -23,7 +23,9 @@ namespace {
 // as read. Set from the held-out digits and the handwriting-font answers (README).
 constexpr double SureMargin = 1.0;
 // A crossed-out attempt must be recognised at least this clearly to be left out.
-constexpr double SureCrossedOutMargin = 1.2;
+constexpr double SureCrossedOutMargin = 1.5;
+// Digits cut apart must be recognised this much more clearly still.
+constexpr double SureCutExtraMargin = 0.3;
 // Glyphs at least this wide for their height may be several touching digits.
 constexpr double WidestSingleDigit = 0.75;
 // Glyphs at least this wide for their height are never one digit.
@@ -110,14 +112,15 @@ AnswerReader::GlyphReading AnswerReader::readGlyph(
         return reading;
 
     // Wide enough to be touching digits: try cutting it, and keep the reading whose least sure
-    // digit is surest. Two different readings that are both sure make the glyph doubtful.
+    // digit is surest. A cut is a guess of its own, so it must be clearer still; and when two
+    // different readings are both clear, the glyph is doubtful.
     double bestLeast = whole.margin;
-    int sureReadings = reading.sure ? 1 : 0;
+    int clearReadings = whole.margin >= SureMargin ? 1 : 0;
     if (aspect >= NarrowestMultiDigit && !reading.crossedOut) {
         // Far too wide for one digit, however sure the recognizer is of it.
         bestLeast = -1e9;
         reading.sure = false;
-        sureReadings = 0;
+        clearReadings = 0;
     }
     const int mostParts
         = std::min(MostSplitParts, int(glyph.box.width / (NarrowestSplitPart * height)));
@@ -135,15 +138,15 @@ AnswerReader::GlyphReading AnswerReader::readGlyph(
             digits += char('0' + score.label);
             least = std::min(least, score.margin);
         }
-        sureReadings += least >= SureMargin;
+        clearReadings += least >= SureMargin;
         if (least > bestLeast) {
             bestLeast = least;
             reading.digits = digits;
             reading.crossedOut = false;
-            reading.sure = least >= SureMargin;
+            reading.sure = least >= SureMargin + SureCutExtraMargin;
         }
     }
-    reading.sure = reading.sure && sureReadings == 1;
+    reading.sure = reading.sure && clearReadings == 1;
     return reading;
 }
 
@@ -189,7 +192,7 @@ AnswerReading AnswerReader::read(const cv::Mat& image) const
         const cv::Rect& a = parts[index].box;
         const cv::Rect& b = parts[neighbour].box;
         const int gap = std::max(a.x, b.x) - std::min(a.br().x, b.br().x);
-        return gap * 10 >= height * 2;
+        return gap * 2 >= height;
     };
     while (parts.size() > 1 && parts.front().reading.crossedOut) {
         sure = sure && crossedApart(0, 1);

@@ -76,7 +76,7 @@ Segmentation SegmentAnswer(const InkMap& map)
         return result;
     }
 
-    // Strokes one above the other belong to one glyph (the flag of a 5, a pencil line broken in
+    // Strokes one above the other belong to one glyph (the bar of a 5, a pencil line broken in
     // two); strokes side by side are separate glyphs.
     auto boxOf = [&](int label) {
         return cv::Rect(stats.at<int>(label, cv::CC_STAT_LEFT),
@@ -89,7 +89,11 @@ Segmentation SegmentAnswer(const InkMap& map)
         for (size_t j = i + 1; j < kept.size(); ++j) {
             const cv::Rect a = boxOf(kept[i]), b = boxOf(kept[j]);
             const int overlap = std::min(a.br().x, b.br().x) - std::max(a.x, b.x);
-            if (overlap * 10 >= 3 * std::min(a.width, b.width))
+            // A short stroke (a 7's or 5's bar) joins more readily than two full-height ones,
+            // which may be slanted digits side by side.
+            const bool shortStroke
+                = std::min(a.height, b.height) * 2 < std::max(a.height, b.height);
+            if (overlap * 10 >= (shortStroke ? 3 : 6) * std::min(a.width, b.width))
                 parents[FindRoot(parents, int(i))] = FindRoot(parents, int(j));
         }
     std::vector<std::vector<int>> groups(kept.size());

@@ -21,6 +21,39 @@ const cv::HOGDescriptor& Directions()
     return descriptor;
 }
 
+// The stroke width that digits are brought to, in pixels of the double-size square.
+constexpr double StrokeWidth = 5.0;
+
+// Thickens thin strokes and thins thick ones towards StrokeWidth. The width is estimated as
+// twice the ink's area over its outline's length, which holds for long thin strokes.
+void EvenStrokes(cv::Mat& large)
+{
+    const cv::Mat ink = large > 100;
+    const int area = cv::countNonZero(ink);
+    if (area == 0)
+        return;
+    std::vector<std::vector<cv::Point>> outlines;
+    cv::findContours(ink, outlines, cv::RETR_LIST, cv::CHAIN_APPROX_NONE);
+    double outline = 0;
+    for (const auto& points : outlines)
+        outline += cv::arcLength(points, true);
+    if (outline <= 0)
+        return;
+    const double width = 2.0 * area / outline;
+    const cv::Mat round = cv::getStructuringElement(cv::MORPH_ELLIPSE, cv::Size(3, 3));
+    if (width < StrokeWidth * 0.45)
+        cv::dilate(large, large, round, cv::Point(-1, -1), 2);
+    else if (width < StrokeWidth * 0.75)
+        cv::dilate(large, large, round);
+    else if (width > StrokeWidth * 1.5) {
+        cv::Mat thinner;
+        cv::erode(large, thinner, round);
+        // Never so far that a stroke breaks away.
+        if (cv::countNonZero(thinner > 100) * 2 > area)
+            large = thinner;
+    }
+}
+
 } // namespace
 
 cv::Mat NormalizeDigit(const cv::Mat& ink)
@@ -49,14 +82,19 @@ cv::Mat NormalizeDigit(const cv::Mat& ink)
         crop = padded(upright);
     }
 
-    const double scale = double(DigitBox) / std::max(crop.cols, crop.rows);
-    const int width = std::clamp(int(std::lround(crop.cols * scale)), 1, DigitBox);
-    const int height = std::clamp(int(std::lround(crop.rows * scale)), 1, DigitBox);
+    // Fitted at twice the size first, where the strokes are brought to one width: a fine pen,
+    // a thick pencil and a bold marker give the same digit.
+    const int side = 2 * DigitSide, largeBox = 2 * DigitBox;
+    const double scale = double(largeBox) / std::max(crop.cols, crop.rows);
+    const int width = std::clamp(int(std::lround(crop.cols * scale)), 1, largeBox);
+    const int height = std::clamp(int(std::lround(crop.rows * scale)), 1, largeBox);
+    cv::Mat large = cv::Mat::zeros(side, side, CV_8U);
     cv::Mat fitted;
     cv::resize(
         crop, fitted, cv::Size(width, height), 0, 0, scale < 1 ? cv::INTER_AREA : cv::INTER_LINEAR);
-    fitted.copyTo(
-        square(cv::Rect((DigitSide - width) / 2, (DigitSide - height) / 2, width, height)));
+    fitted.copyTo(large(cv::Rect((side - width) / 2, (side - height) / 2, width, height)));
+    EvenStrokes(large);
+    cv::resize(large, square, square.size(), 0, 0, cv::INTER_AREA);
     return square;
 }
 

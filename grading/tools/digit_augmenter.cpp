@@ -143,12 +143,25 @@ cv::Mat DigitAugmenter::writeDigit(const cv::Mat& digit)
 cv::Mat DigitAugmenter::writeNonDigit(const cv::Mat& digit, const cv::Mat& other)
 {
     const double kind = uniform(0, 1);
-    if (kind < 0.35) {
+    if (kind < 0.25) {
+        // Half a digit, as a wrong cut through touching digits leaves it: not a digit itself.
+        cv::Mat ink = shape(digit);
+        const cv::Rect box = cv::boundingRect(ink > 60);
+        if (box.width > 4) {
+            const int cut = box.x + int(box.width * uniform(0.35, 0.65));
+            if (uniform(0, 1) < 0.5)
+                ink.colRange(cut, ink.cols).setTo(0);
+            else
+                ink.colRange(0, cut).setTo(0);
+        }
+        return photograph(ink);
+    }
+    if (kind < 0.5) {
         cv::Mat ink = shape(digit);
         strike(ink, 1 + int(uniform(0, 3)));
         return photograph(ink);
     }
-    if (kind < 0.55) {
+    if (kind < 0.65) {
         // A crossed-out pair of digits.
         cv::Mat pair;
         cv::hconcat(digit, other, pair);
@@ -160,7 +173,7 @@ cv::Mat DigitAugmenter::writeNonDigit(const cv::Mat& digit, const cv::Mat& other
     cv::Mat ink = cv::Mat::zeros(side * 2, side * 2, CV_8U);
     const cv::Point2d centre(side, side);
     const int thickness = std::max(2, int(side * uniform(0.05, 0.12)));
-    if (kind < 0.75) {
+    if (kind < 0.8) {
         // A scribble: a dense zigzag.
         std::vector<cv::Point> points;
         const int turns = 6 + int(uniform(0, 10));
@@ -168,7 +181,7 @@ cv::Mat DigitAugmenter::writeNonDigit(const cv::Mat& digit, const cv::Mat& other
             points.emplace_back(int(centre.x + uniform(-0.5, 0.5) * side),
                 int(centre.y + uniform(-0.4, 0.4) * side));
         cv::polylines(ink, points, false, cv::Scalar(255), thickness, cv::LINE_AA);
-    } else if (kind < 0.88) {
+    } else if (kind < 0.9) {
         // A smudge.
         cv::ellipse(ink, centre,
             cv::Size(int(side * uniform(0.15, 0.5)), int(side * uniform(0.1, 0.4))),

@@ -15,8 +15,8 @@ public:
 
     /// A grey photo-like patch of paper with the digit on it. `digit`: white ink on black.
     cv::Mat writeDigit(const cv::Mat& digit);
-    /// The same for a crossed-out digit or pair, a scribble, a smudge or a stroke fragment.
-    /// `digit` and `other`: digits that a crossed-out attempt may show.
+    /// The same for half a digit, a crossed-out digit or pair, a scribble, a smudge or a stroke
+    /// fragment. `digit` (never a 1, whose half is still a 1) and `other`: the digits shown.
     cv::Mat writeNonDigit(const cv::Mat& digit, const cv::Mat& other);
 
 private:

@@ -75,7 +75,7 @@ int main(int argc, char** argv)
         return 2;
     }
     std::uint64_t seed = 20261216;
-    int copies = 6, hidden = 100, iterations = 25;
+    int copies = 10, hidden = 150, iterations = 40;
     double rate = 0.01;
     for (int i = 3; i + 1 < argc; i += 2) {
         const std::string option = argv[i];
@@ -123,15 +123,19 @@ int main(int argc, char** argv)
         auto& pool = set[random.uniform(0, 10)];
         return pool[random.uniform(0, int(pool.size()))];
     };
-    const int nonDigits = int(training.labels.size()) / 8;
+    auto anyButOne = [&](std::vector<cv::Mat>* set) -> const cv::Mat& {
+        auto& pool = set[(1 + random.uniform(1, 10)) % 10];
+        return pool[random.uniform(0, int(pool.size()))];
+    };
+    const int nonDigits = int(training.labels.size()) / 6;
     for (int i = 0; i < nonDigits; ++i)
-        training.add(augmenter.writeNonDigit(anyDigit(digits), anyDigit(digits)), NotADigit);
+        training.add(augmenter.writeNonDigit(anyButOne(digits), anyDigit(digits)), NotADigit);
     for (int label = 0; label < 10; ++label)
         for (const cv::Mat& digit : heldOut[label])
             for (int copy = 0; copy < 4; ++copy)
                 validation.add(augmenter.writeDigit(digit), label);
     for (int i = 0; i < 400; ++i)
-        validation.add(augmenter.writeNonDigit(anyDigit(heldOut), anyDigit(heldOut)), NotADigit);
+        validation.add(augmenter.writeNonDigit(anyButOne(heldOut), anyDigit(heldOut)), NotADigit);
     std::cout << "training samples " << training.labels.size() << " (skipped " << training.skipped
               << "), held out " << validation.labels.size() << std::endl;
 
