@@ -21,7 +21,7 @@ namespace {
 
 // How far the recognizer's winning class must stand above the runner-up for a digit to count
 // as read. Set from the held-out digits and the handwriting-font answers (README).
-constexpr double SureMargin = 1.0;
+constexpr double SureMargin = 1.2;
 // A crossed-out attempt must be recognised at least this clearly to be left out.
 constexpr double SureCrossedOutMargin = 1.5;
 // Digits cut apart must be recognised this much more clearly still.
@@ -32,6 +32,8 @@ constexpr double WidestSingleDigit = 0.75;
 constexpr double NarrowestMultiDigit = 1.3;
 // A part of a split is about this wide for the writing's height, at the least.
 constexpr double NarrowestSplitPart = 0.3;
+// ... and, for a cut to be trusted, this wide on average.
+constexpr double NarrowestSurePart = 0.55;
 constexpr int MostSplitParts = 4;
 // Marks lower than this share of the writing, other than a decimal point, are not digits.
 constexpr double LowestDigit = 0.45;
@@ -143,7 +145,10 @@ AnswerReader::GlyphReading AnswerReader::readGlyph(
             bestLeast = least;
             reading.digits = digits;
             reading.crossedOut = false;
-            reading.sure = least >= SureMargin + SureCutExtraMargin;
+            // A wide single digit (an open 2, a round 0) cut in two may look like two digits:
+            // a cut is trusted only where the glyph is clearly as wide as its parts together.
+            reading.sure
+                = least >= SureMargin + SureCutExtraMargin && aspect >= NarrowestSurePart * parts;
         }
     }
     reading.sure = reading.sure && clearReadings == 1;
@@ -175,7 +180,7 @@ AnswerReading AnswerReader::read(const cv::Mat& image) const
         if (glyph.point) {
             part.point = true;
             part.reading.sure = true;
-        } else if (glyph.box.height < LowestDigit * height) {
+        } else if (glyph.onLine || glyph.box.height < LowestDigit * height) {
             // A stray mark or a piece of a digit: not to be guessed at.
             sure = false;
             continue;

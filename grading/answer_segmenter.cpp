@@ -14,17 +14,19 @@ constexpr int MostComponents = 60;
 
 // Removes horizontal runs longer than any digit's stroke: the printed underline or a box's top
 // and bottom, slightly tilted too.
-void RemoveLongLines(cv::Mat& mask)
+// Returns where they were.
+cv::Mat RemoveLongLines(cv::Mat& mask)
 {
     const int length = std::min(std::max(mask.rows, mask.cols / 2), mask.cols * 9 / 10);
     if (length < 15)
-        return;
+        return cv::Mat::zeros(mask.size(), CV_8U);
     cv::Mat widened, lines;
     cv::dilate(mask, widened, cv::getStructuringElement(cv::MORPH_RECT, cv::Size(1, 3)));
     cv::morphologyEx(widened, lines, cv::MORPH_OPEN,
         cv::getStructuringElement(cv::MORPH_RECT, cv::Size(length, 1)));
     cv::dilate(lines, lines, cv::getStructuringElement(cv::MORPH_RECT, cv::Size(3, 3)));
     mask.setTo(0, lines);
+    return lines;
 }
 
 // A mark at the crop's edge (touching it, or a box's side just inside it) and lying within a
@@ -58,7 +60,7 @@ Segmentation SegmentAnswer(const InkMap& map)
     if (map.mask.empty())
         return result;
     cv::Mat mask = map.mask.clone();
-    RemoveLongLines(mask);
+    const cv::Mat lines = RemoveLongLines(mask);
 
     cv::Mat labels, stats, centroids;
     const int count = cv::connectedComponentsWithStats(mask, labels, stats, centroids, 8, CV_32S);
@@ -127,7 +129,11 @@ Segmentation SegmentAnswer(const InkMap& map)
         }
     for (Glyph& glyph : result.glyphs) {
         const double centre = glyph.box.y + glyph.box.height / 2.0;
-        glyph.point = glyph.box.height * 10 <= height * 3 && glyph.box.width * 100 <= height * 35
+        const bool small = glyph.box.height * 10 <= height * 3;
+        const cv::Rect around
+            = (glyph.box + cv::Size(4, 4) - cv::Point(2, 2)) & cv::Rect({}, mask.size());
+        glyph.onLine = small && cv::countNonZero(lines(around)) > 0;
+        glyph.point = small && !glyph.onLine && glyph.box.width * 100 <= height * 35
             && centre >= top + 0.55 * (bottom - top) && glyph.box.y <= bottom + 0.1 * height;
     }
     return result;

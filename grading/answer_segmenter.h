@@ -19,6 +19,9 @@ struct Glyph
     cv::Mat mask;
     /// Small and low beside the writing: a decimal point.
     bool point = false;
+    /// Small and touching a printed line that was taken out: what is left of a stroke or a
+    /// point written on the line, which cannot be told apart.
+    bool onLine = false;
 };
 
 /// The glyphs of an answer place, left to right.
