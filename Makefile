@@ -9,7 +9,7 @@ export PATH ?= /usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin
 export QT_QPA_PLATFORM ?= offscreen
 
 .PHONY: all deps configure build program test lint test-sanitize fuzz run bench screenshot screenshots \
-	package clean windows test-windows bench-windows
+	package clean windows test-windows bench-windows train-digits
 
 all: build
 
@@ -65,6 +65,10 @@ bench: build
 
 screenshot screenshots: build
 	@scripts/screenshot $(BUILD_DIR)/numora
+
+# The handwritten-digit model, trained again from Debian's opencv-doc digits (scripts/train-digits).
+train-digits: configure
+	@scripts/train-digits $(BUILD_DIR)
 
 package: build
 	@cd $(BUILD_DIR) && cpack -G DEB

@@ -1,0 +1,154 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "grading/answer_segmenter.h"
+
+#include <opencv2/imgproc.hpp>
+
+#include <algorithm>
+#include <numeric>
+
+namespace numora::grading {
+namespace {
+
+// More marks than this in one place is not an answer.
+constexpr int MostComponents = 60;
+
+// Removes horizontal runs longer than any digit's stroke: the printed underline or a box's top
+// and bottom, slightly tilted too.
+// Returns where they were.
+cv::Mat RemoveLongLines(cv::Mat& mask)
+{
+    const int length = std::min(std::max(mask.rows, mask.cols / 2), mask.cols * 9 / 10);
+    if (length < 15)
+        return cv::Mat::zeros(mask.size(), CV_8U);
+    cv::Mat widened, lines;
+    cv::dilate(mask, widened, cv::getStructuringElement(cv::MORPH_RECT, cv::Size(1, 3)));
+    cv::morphologyEx(widened, lines, cv::MORPH_OPEN,
+        cv::getStructuringElement(cv::MORPH_RECT, cv::Size(length, 1)));
+    cv::dilate(lines, lines, cv::getStructuringElement(cv::MORPH_RECT, cv::Size(3, 3)));
+    mask.setTo(0, lines);
+    return lines;
+}
+
+// A mark at the crop's edge (touching it, or a box's side just inside it) and lying within a
+// band along it: a bracket, a box's side or the neighbouring problem's print, not writing.
+bool AtEdge(const cv::Rect& box, cv::Size size)
+{
+    const int near = std::max(3, size.height * 6 / 100);
+    const int sideBand = std::max(3, size.height * 35 / 100);
+    const int endBand = std::max(3, size.height * 20 / 100);
+    if (box.x <= near && box.br().x <= sideBand)
+        return true;
+    if (box.br().x >= size.width - near && box.x >= size.width - sideBand)
+        return true;
+    if (box.y <= near && box.br().y <= endBand)
+        return true;
+    return box.br().y >= size.height - near && box.y >= size.height - endBand;
+}
+
+int FindRoot(std::vector<int>& parents, int i)
+{
+    while (parents[i] != i)
+        i = parents[i] = parents[parents[i]];
+    return i;
+}
+
+} // namespace
+
+Segmentation SegmentAnswer(const InkMap& map)
+{
+    Segmentation result;
+    if (map.mask.empty())
+        return result;
+    cv::Mat mask = map.mask.clone();
+    const cv::Mat lines = RemoveLongLines(mask);
+
+    cv::Mat labels, stats, centroids;
+    const int count = cv::connectedComponentsWithStats(mask, labels, stats, centroids, 8, CV_32S);
+    const double speck = std::max(4.0, 0.0016 * mask.rows * mask.rows);
+    std::vector<int> kept;
+    for (int label = 1; label < count; ++label) {
+        const cv::Rect box(stats.at<int>(label, cv::CC_STAT_LEFT),
+            stats.at<int>(label, cv::CC_STAT_TOP), stats.at<int>(label, cv::CC_STAT_WIDTH),
+            stats.at<int>(label, cv::CC_STAT_HEIGHT));
+        if (stats.at<int>(label, cv::CC_STAT_AREA) >= speck && !AtEdge(box, mask.size()))
+            kept.push_back(label);
+    }
+    if (int(kept.size()) > MostComponents) {
+        result.cluttered = true;
+        return result;
+    }
+
+    // Strokes one above the other belong to one glyph (the bar of a 5, a pencil line broken in
+    // two); strokes side by side are separate glyphs.
+    auto boxOf = [&](int label) {
+        return cv::Rect(stats.at<int>(label, cv::CC_STAT_LEFT),
+            stats.at<int>(label, cv::CC_STAT_TOP), stats.at<int>(label, cv::CC_STAT_WIDTH),
+            stats.at<int>(label, cv::CC_STAT_HEIGHT));
+    };
+    std::vector<int> parents(kept.size());
+    std::iota(parents.begin(), parents.end(), 0);
+    for (size_t i = 0; i < kept.size(); ++i)
+        for (size_t j = i + 1; j < kept.size(); ++j) {
+            const cv::Rect a = boxOf(kept[i]), b = boxOf(kept[j]);
+            const int overlap = std::min(a.br().x, b.br().x) - std::max(a.x, b.x);
+            // A short stroke (a 7's or 5's bar) joins more readily than two full-height ones,
+            // which may be slanted digits side by side.
+            const bool shortStroke
+                = std::min(a.height, b.height) * 2 < std::max(a.height, b.height);
+            if (overlap * 10 >= (shortStroke ? 3 : 6) * std::min(a.width, b.width))
+                parents[FindRoot(parents, int(i))] = FindRoot(parents, int(j));
+        }
+    std::vector<std::vector<int>> groups(kept.size());
+    for (size_t i = 0; i < kept.size(); ++i)
+        groups[FindRoot(parents, int(i))].push_back(kept[i]);
+
+    for (const auto& members : groups) {
+        if (members.empty())
+            continue;
+        cv::Rect box = boxOf(members.front());
+        for (int label : members)
+            box |= boxOf(label);
+        Glyph glyph;
+        glyph.box = box;
+        glyph.mask = cv::Mat::zeros(box.size(), CV_8U);
+        for (int label : members)
+            glyph.mask.setTo(255, labels(box) == label);
+        result.glyphs.push_back(std::move(glyph));
+        result.writingHeight = std::max(result.writingHeight, box.height);
+    }
+    std::sort(result.glyphs.begin(), result.glyphs.end(),
+        [](const Glyph& a, const Glyph& b) { return a.box.x < b.box.x; });
+
+    // A decimal point sits low, beside glyphs of full height.
+    const int height = result.writingHeight;
+    int top = mask.rows, bottom = 0;
+    for (const Glyph& glyph : result.glyphs)
+        if (glyph.box.height * 10 >= height * 6) {
+            top = std::min(top, glyph.box.y);
+            bottom = std::max(bottom, glyph.box.br().y);
+        }
+    for (Glyph& glyph : result.glyphs) {
+        const double centre = glyph.box.y + glyph.box.height / 2.0;
+        const bool small = glyph.box.height * 10 <= height * 3;
+        const cv::Rect around
+            = (glyph.box + cv::Size(4, 4) - cv::Point(2, 2)) & cv::Rect({}, mask.size());
+        glyph.onLine = small && cv::countNonZero(lines(around)) > 0;
+        glyph.point = small && !glyph.onLine && glyph.box.width * 100 <= height * 35
+            && centre >= top + 0.55 * (bottom - top) && glyph.box.y <= bottom + 0.1 * height;
+    }
+    return result;
+}
+
+cv::Mat GlyphInk(const InkMap& map, const Glyph& glyph)
+{
+    cv::Mat ink = cv::Mat::zeros(glyph.box.size(), CV_8U);
+    map.ink(glyph.box).copyTo(ink, glyph.mask);
+    // Pencil and pen, dim and bright photos alike: the glyph's darkest ink becomes 255.
+    double darkest = 0;
+    cv::minMaxLoc(ink, nullptr, &darkest);
+    if (darkest > 0)
+        ink.convertTo(ink, CV_8U, 255.0 / darkest);
+    return ink;
+}
+
+} // namespace numora::grading
