@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/worksheet_bracket_space.h"
 
+#include "core/operation_lists.h"
 #include "core/worksheet_engine_fault.h"
 #include "core/worksheet_random.h"
 #include "core/worksheet_range.h"
@@ -18,24 +19,6 @@ constexpr std::uint64_t Unbounded = std::uint64_t(1) << 62;
 std::uint64_t SaturatingProduct(std::uint64_t a, std::uint64_t b)
 {
     return b != 0 && a > Unbounded / b ? Unbounded : a * b;
-}
-
-// Every sequence of `length` signs from `operations`, the first sign varying slowest.
-std::vector<std::vector<Operation>> Combinations(
-    const std::vector<Operation>& operations, int length)
-{
-    std::vector<std::vector<Operation>> combinations { {} };
-    for (int i = 0; i < length; ++i) {
-        std::vector<std::vector<Operation>> longer;
-        for (const auto& combination : combinations) {
-            for (Operation operation : operations) {
-                longer.push_back(combination);
-                longer.back().push_back(operation);
-            }
-        }
-        combinations = std::move(longer);
-    }
-    return combinations;
 }
 
 // The leaves of a shape, as the operands they stand for: where each is, which inner nodes are
@@ -111,7 +94,7 @@ BracketSpace::BracketSpace(const Section& section)
     std::vector<Combination> combinations;
     std::vector<Group> groups;
     std::vector<std::vector<std::size_t>> groupForms;
-    for (const auto& signs : Combinations(operations, section.terms - 1)) {
+    for (const auto& signs : SignSequences(operations, section.terms - 1)) {
         const bool dividing
             = std::find(signs.begin(), signs.end(), Operation::Divide) != signs.end();
         if (dividing && section.remainder == RemainderRule::Some)

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/worksheet_compare_space.h"
 
+#include "core/operation_lists.h"
 #include "core/worksheet_random.h"
 #include "core/worksheet_range.h"
 #include "core/worksheet_refusal.h"
@@ -19,16 +20,6 @@ namespace {
 constexpr int RightSideTries = 64;
 // Tries at each equal comparison a sheet needs where the problems are too many to list.
 constexpr std::uint64_t UnlistedTries = 64;
-
-std::vector<Operation> Distinct(const std::vector<Operation>& operations)
-{
-    std::vector<Operation> distinct;
-    for (Operation operation : operations) {
-        if (std::find(distinct.begin(), distinct.end(), operation) == distinct.end())
-            distinct.push_back(operation);
-    }
-    return distinct;
-}
 
 std::uint64_t WeightOf(const Section& section, Operation operation)
 {
@@ -80,19 +71,6 @@ std::optional<Range> ValueSpan(const Section& rules)
     return Range { smallest, lo };
 }
 
-// The n-th number (from 0) not yet in `used` (sorted), which then takes it.
-std::uint64_t TakeUnused(std::vector<std::uint64_t>& used, std::uint64_t n)
-{
-    for (std::uint64_t taken : used) {
-        if (taken <= n)
-            ++n;
-        else
-            break;
-    }
-    used.insert(std::upper_bound(used.begin(), used.end(), n), n);
-    return n;
-}
-
 void AppendSide(std::vector<std::int64_t>& key, const std::vector<Operation>& operations,
     const std::vector<ExactNumber>& numbers)
 {
@@ -137,7 +115,7 @@ CompareSpace::CompareSpace(const Section& section)
 {
     // A side is one value: a division inside it is exact.
     m_rules.remainder = RemainderRule::None;
-    m_rules.operations = Distinct(section.operations);
+    m_rules.operations = DistinctOperations(section.operations);
     const Range& result = m_rules.result;
     switch (section.sides) {
     case CompareSides::NumberNumber:

@@ -499,19 +499,6 @@ std::vector<Problem> ListedProblems(
     return problems;
 }
 
-// The n-th number (from 0) not yet in `used` (sorted), which then takes it.
-std::uint64_t TakeUnused(std::vector<std::uint64_t>& used, std::uint64_t n)
-{
-    for (std::uint64_t taken : used) {
-        if (taken <= n)
-            ++n;
-        else
-            break;
-    }
-    used.insert(std::upper_bound(used.begin(), used.end(), n), n);
-    return n;
-}
-
 // Leaves each place open equally often, within one, as far as the problems allow: the problems
 // with the fewest fillable places choose first, each the place still owed the most, ties drawn.
 void ChooseBlanks(std::vector<Problem>& problems, WorksheetRandom& random)

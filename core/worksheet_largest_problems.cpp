@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/worksheet_largest_problems.h"
 
+#include "core/fraction_space.h"
+#include "core/operation_lists.h"
 #include "core/worksheet_decimal_space.h"
 #include "core/worksheet_expression.h"
-
-#include "core/fraction_space.h"
 #include "core/worksheet_range.h"
 
 #include <algorithm>
@@ -97,16 +97,6 @@ void AddWithBlanks(std::vector<Problem>& problems, Problem problem)
     }
 }
 
-std::vector<Operation> Distinct(const std::vector<Operation>& operations)
-{
-    std::vector<Operation> distinct;
-    for (Operation operation : operations) {
-        if (std::find(distinct.begin(), distinct.end(), operation) == distinct.end())
-            distinct.push_back(operation);
-    }
-    return distinct;
-}
-
 // A comparison's sides at their widest: the largest problems of the section (every division
 // exact), a number beside a problem as large as the result range allows, two numbers at the top
 // of their operand ranges.
@@ -161,18 +151,9 @@ std::vector<Problem> LargestComparisons(const Section& section)
 void AddBracketProblems(
     std::vector<Problem>& problems, const Section& section, const std::vector<Span>& operands)
 {
-    const std::vector<Operation> operations = Distinct(section.operations);
-    std::vector<std::vector<Operation>> combinations { {} };
-    for (int i = 1; i < section.terms; ++i) {
-        std::vector<std::vector<Operation>> longer;
-        for (const auto& combination : combinations) {
-            for (Operation operation : operations) {
-                longer.push_back(combination);
-                longer.back().push_back(operation);
-            }
-        }
-        combinations = std::move(longer);
-    }
+    const std::vector<Operation> operations = DistinctOperations(section.operations);
+    const std::vector<std::vector<Operation>> combinations
+        = SignSequences(operations, section.terms - 1);
     const std::vector<Expression> shapes = ExpressionShapes(section.terms);
     for (const auto& signs : combinations) {
         if (section.remainder == RemainderRule::Some
@@ -229,7 +210,7 @@ std::vector<Problem> LargestProblems(const Section& section)
         AddBracketProblems(problems, section, operands);
         return problems;
     }
-    const std::vector<Operation> operations = Distinct(section.operations);
+    const std::vector<Operation> operations = DistinctOperations(section.operations);
     const Range& result = section.result;
     if (section.terms == 2) {
         for (Operation operation : operations) {

@@ -3,6 +3,8 @@
 
 #include "core/splitmix64.h"
 
+#include <algorithm>
+
 namespace numora::worksheet {
 
 WorksheetRandom::WorksheetRandom(std::uint64_t seed)
@@ -26,6 +28,18 @@ std::uint64_t WorksheetRandom::below(std::uint64_t bound)
         if (x >= threshold)
             return x % bound;
     }
+}
+
+std::uint64_t TakeUnused(std::vector<std::uint64_t>& used, std::uint64_t n)
+{
+    for (std::uint64_t taken : used) {
+        if (taken <= n)
+            ++n;
+        else
+            break;
+    }
+    used.insert(std::upper_bound(used.begin(), used.end(), n), n);
+    return n;
 }
 
 } // namespace numora::worksheet

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 namespace numora::worksheet {
 
@@ -20,5 +21,9 @@ public:
 private:
     std::uint64_t m_state;
 };
+
+/// The n-th number (from 0) not yet in `used` (sorted), which then takes it: drawing n uniformly
+/// below the count of numbers left draws without repeats.
+std::uint64_t TakeUnused(std::vector<std::uint64_t>& used, std::uint64_t n);
 
 } // namespace numora::worksheet
