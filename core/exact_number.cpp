@@ -208,7 +208,8 @@ std::string ExactNumber::decimalText() const
         throw Error(fractionText() + " is not a terminating decimal");
     const std::uint64_t magnitude = Magnitude(m_numerator);
     const std::uint64_t denominator = std::uint64_t(m_denominator);
-    std::string text = (m_numerator < 0 ? "-" : "") + std::to_string(magnitude / denominator);
+    std::string text = m_numerator < 0 ? "-" : "";
+    text += std::to_string(magnitude / denominator);
     std::uint64_t rest = magnitude % denominator;
     if (rest != 0)
         text += '.';

@@ -368,8 +368,9 @@ std::vector<std::string> StepwiseLines(const Problem& problem)
         expression, problem, values, worked, expression.root(), holdsBracket) };
     for (const int step : WorkingOrder(expression, problem)) {
         worked[std::size_t(step)] = true;
-        lines.push_back(
-            "=" + Written(expression, problem, values, worked, expression.root(), holdsBracket));
+        std::string line = "=";
+        line += Written(expression, problem, values, worked, expression.root(), holdsBracket);
+        lines.push_back(std::move(line));
     }
     if (problem.remainder != 0)
         lines.back() += "……" + std::to_string(problem.remainder);

@@ -184,7 +184,8 @@ struct Checker
                 = WrittenOver(operand(i), problem.writtenDenominator).value_or("?");
             expected += int(i) == problem.blank ? "（" + operandText + "）" : operandText;
         }
-        expected += "=" + Written(*answer, section.fractions.answer == FractionAnswer::Mixed);
+        expected += '=';
+        expected += Written(*answer, section.fractions.answer == FractionAnswer::Mixed);
         if (AnswerText(problem) != expected)
             fail("written " + AnswerText(problem) + ", not " + expected);
         if (section.kind == ProblemKind::Blank) {
