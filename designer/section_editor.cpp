@@ -276,16 +276,18 @@ SectionEditor::SectionEditor(QWidget* parent)
         Qt::AlignRight);
     grid->addWidget(m_quotientPlaces, 6, 4);
 
+    // Two rows, so that the section stays as narrow as its other rows.
+    grid->addWidget(m_fractions, 7, 0);
+    grid->addWidget(Caption(this, QStringLiteral("分母"), m_denominators), 7, 2, Qt::AlignRight);
+    grid->addWidget(m_denominators, 7, 3);
+    grid->addWidget(m_fractionAnswer, 7, 4, 1, 2);
     auto* fractions = new QHBoxLayout;
-    fractions->addWidget(Caption(this, QStringLiteral("分母"), m_denominators));
-    fractions->addWidget(m_denominators);
     fractions->addWidget(m_sameDenominator);
     fractions->addWidget(m_improper);
     fractions->addWidget(m_wholeOperands);
-    fractions->addWidget(m_fractionAnswer);
-    grid->addWidget(m_fractions, 7, 0);
-    grid->addLayout(fractions, 7, 1, 1, 5);
-    grid->addWidget(m_listed, 8, 0, 1, 6);
+    fractions->addStretch();
+    grid->addLayout(fractions, 8, 1, 1, 5);
+    grid->addWidget(m_listed, 9, 0, 1, 6);
     grid->setColumnStretch(1, 2);
     grid->setColumnStretch(5, 1);
 
