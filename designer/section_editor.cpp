@@ -100,6 +100,10 @@ QPushButton* Button(QWidget* parent, const QString& text, const QString& name)
     button->setAutoDefault(false);
     button->setAccessibleName(name);
     button->setToolTip(name);
+    // As narrow as its two characters need when the section is short of room, rather than the
+    // style's usual width of a button, which would push the section's right edge out of sight.
+    const int em = button->fontMetrics().height();
+    button->setMinimumWidth(button->fontMetrics().horizontalAdvance(text) + em);
     return button;
 }
 

@@ -775,6 +775,27 @@ private slots:
             QCOMPARE(editor->isRefused(), !refusal.startsWith(QStringLiteral("份数")));
     }
 
+    // At the window's size on a small laptop every field of a section shows in full: the list
+    // of sections has no horizontal scroll bar, so a wider section would lose its right edge.
+    void sectionsShowInFull_data() { presetFillsSections_data(); }
+
+    void sectionsShowInFull()
+    {
+        QFETCH(QString, preset);
+        m_designer->choosePreset(preset);
+        m_designer->resize(1280, 680);
+        m_designer->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_designer.get()));
+        const int room = m_designer->findChild<QScrollArea*>()->viewport()->width();
+        for (SectionEditor* editor : sectionEditors()) {
+            QVERIFY2(editor->minimumSizeHint().width() <= room,
+                qPrintable(QStringLiteral("%1: %2 > %3")
+                               .arg(editor->accessibleName())
+                               .arg(editor->minimumSizeHint().width())
+                               .arg(room)));
+        }
+    }
+
     void opensBesideTheMainWindow_data()
     {
         QTest::addColumn<QRect>("free");
