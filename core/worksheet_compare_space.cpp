@@ -245,9 +245,11 @@ void CompareSpace::addDecimalNumberOutcome(Comparison comparison)
     Outcome outcome;
     outcome.comparison = comparison;
     outcome.prefix.push_back(0);
+    // Two numbers written alike (3.5○3.5) are no comparison: of one place each, none is equal.
+    const bool alike = m_places[0] == m_places[1] && comparison == Comparison::Equal;
     for (std::int64_t a : m_leftUnits) {
         const auto [first, last] = RightsFor(m_rightUnits, a * leftScale, rightScale, comparison);
-        outcome.prefix.push_back(outcome.prefix.back() + (last - first));
+        outcome.prefix.push_back(outcome.prefix.back() + (alike ? 0 : last - first));
     }
     Group group;
     group.available = outcome.prefix.back();
@@ -267,7 +269,8 @@ void CompareSpace::addFractionNumberOutcome(Comparison comparison)
             const auto& b = m_fractions[j];
             const bool fits
                 = same ? a.over == b.over : a.value.denominator() != b.value.denominator();
-            if (fits && Compare(a.value, b.value) == comparison)
+            // Two fractions written alike (3/7○3/7) are no comparison.
+            if (fits && i != j && Compare(a.value, b.value) == comparison)
                 outcome.pairs.emplace_back(i, j);
         }
     }

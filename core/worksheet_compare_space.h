@@ -29,8 +29,9 @@ class WorksheetRandom;
 ///
 /// With decimals or fractions a side is a problem of the section's decimals or fractions, or a
 /// number: two numbers take the operands' places (3.5○3.45, 3.5○3.50) or the section's
-/// fractions (2/5○3/5, 同分母 over one denominator); a number beside a problem is one of the
-/// nearest such numbers to its value (compare_numbers::NumbersBeside). Their problems stand
+/// fractions (2/5○3/5, 同分母 over one denominator), never two written alike (3/7○3/7), so
+/// that two of one place or one denominator are never equal; a number beside a problem is one of
+/// the nearest such numbers to its value (compare_numbers::NumbersBeside). Their problems stand
 /// beside a number only.
 ///
 /// The outcomes share a sheet's problems equally, within one, leaving out an outcome the section

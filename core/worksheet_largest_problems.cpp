@@ -162,9 +162,14 @@ std::vector<Problem> LargestExactComparisons(const Section& section)
         }
         return comparisons;
     }
-    for (const Problem& left : LargestFractionProblems(sides)) {
-        compared(left, left.answer);
-        compared(left, widest);
+    // The widest left side may stand beside the widest value of another.
+    const std::vector<Problem> lefts = LargestFractionProblems(sides);
+    std::vector<ExactNumber> rights { widest };
+    for (const Problem& left : lefts)
+        rights.push_back(left.answer);
+    for (const Problem& left : lefts) {
+        for (const ExactNumber& right : rights)
+            compared(left, right);
     }
     return comparisons;
 }

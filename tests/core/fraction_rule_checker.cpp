@@ -274,6 +274,8 @@ struct Checker
             }
             if (!same && left.d == right.d)
                 fail("two fractions of one denominator where they differ");
+            if (left.n == right.n && left.d == right.d)
+                fail("two fractions written alike");
             leftText = WrittenOver(left, over).value_or("?");
             rightText = WrittenOver(right, over).value_or("?");
         } else {

@@ -106,9 +106,14 @@ const std::vector<CompareCase> CompareSections = {
             [](Section& s) {
                 s.mix = { { Mul, 1 }, { Div, 2 } };
             }) },
-    { "two fractions of one denominator",
+    { "two decimals of one place, never equal",
+        Decimals(
+            Comparing(CompareSides::NumberNumber, { Add }, { { 1, 99 } }, { 0, 100 }, 30), { 1 }),
+        2 },
+    { "two fractions of one denominator, never equal",
         Fractions(Comparing(CompareSides::NumberNumber, { Add }, { { 1, 9 } }, { 0, 100 }, 30),
-            { 2, 12 }, true) },
+            { 2, 12 }, true),
+        2 },
     { "two fractions of different denominators, never equal",
         Ruled(
             Fractions(Comparing(CompareSides::NumberNumber, { Add }, { { 1, 9 } }, { 0, 100 }, 30),
@@ -236,6 +241,27 @@ TEST(CompareSections, RefuseWithCounts)
     EXPECT_THROW(ComposeWorksheets(Design { "t", 0, { chain } }, 1, 1), numora::Error);
 }
 
+// Decimals and fractions are compared one or the other, a problem of them beside a number, and
+// two numbers compared are both fractions: anything else is a mistake in the design.
+TEST(CompareSections, RefuseDecimalsAndFractionsTheyCannotCompare)
+{
+    const Section numbers
+        = Comparing(CompareSides::NumberNumber, { Add }, { { 1, 9 } }, { 0, 20 }, 5);
+    const Section problems
+        = Comparing(CompareSides::ProblemProblem, { Add }, { { 1, 9 } }, { 0, 20 }, 5);
+    const std::vector<std::pair<const char*, Section>> mistakes {
+        { "decimals and fractions", Fractions(Decimals(numbers, { 1 }), { 2, 9 }, true) },
+        { "two problems of decimals", Decimals(problems, { 1 }) },
+        { "two problems of fractions", Fractions(problems, { 2, 9 }, true) },
+        { "two fractions with whole operands",
+            Ruled(Fractions(numbers, { 2, 9 }, false),
+                [](Section& s) { s.fractions.wholeOperands = true; }) },
+    };
+    for (const auto& [name, section] : mistakes)
+        EXPECT_THROW(ComposeWorksheets(Design { "t", 0, { section } }, 1, 1), numora::Error)
+            << name;
+}
+
 TEST(CompareSections, WriteTheCircleAndTheSign)
 {
     Problem problem;
@@ -252,6 +278,28 @@ TEST(CompareSections, WriteTheCircleAndTheSign)
     problem.rightOperations = {};
     problem.rightAnswer = 42;
     EXPECT_EQ(AnswerText(problem), "35+8>42");
+    // Two decimals, each with all its places: 3.50 beside 3.5.
+    Problem decimals;
+    decimals.kind = ProblemKind::Compare;
+    decimals.operands = { ExactNumber::Decimal(35, 1) };
+    decimals.answer = decimals.operands[0];
+    decimals.rightOperands = { ExactNumber::Decimal(350, 2) };
+    decimals.rightAnswer = decimals.rightOperands[0];
+    decimals.sidePlaces = { 1, 2 };
+    EXPECT_EQ(ProblemText(decimals), "3.5○3.50");
+    EXPECT_EQ(AnswerText(decimals), "3.5=3.50");
+    // Fractions over one denominator, the number beside over it too.
+    Problem fractions;
+    fractions.kind = ProblemKind::Compare;
+    fractions.fractions = true;
+    fractions.writtenDenominator = 4;
+    fractions.operands = { ExactNumber::Fraction(1, 4), ExactNumber::Fraction(1, 4) };
+    fractions.operations = { Add };
+    fractions.answer = ExactNumber::Fraction(1, 2);
+    fractions.rightOperands = { ExactNumber::Fraction(3, 4) };
+    fractions.rightAnswer = fractions.rightOperands[0];
+    EXPECT_EQ(ProblemText(fractions), "1/4+1/4○3/4");
+    EXPECT_EQ(AnswerText(fractions), "1/4+1/4<3/4");
 }
 
 } // namespace

@@ -657,6 +657,8 @@ std::vector<std::string> DecimalComparisonViolations(const Section& section, con
             if (units[i] % 10 == 0 && !padded)
                 violations.push_back(WithAllPlaces(units[i], places[i]) + " ends in 0");
         }
+        if (units[0] == units[1] && places[0] == places[1])
+            violations.push_back("two numbers written alike");
         leftUnits = units[0];
         leftScale = TenTo(places[0]);
         rightUnits = units[1];
