@@ -64,7 +64,7 @@ void CheckComparedNumbers(const numora::worksheet::Section& section)
         Refuse(QStringLiteral("比大小的两边：小数或分数比大小，两边要选“算式和数”或“两个数”"));
     if (section.fractions.enabled && section.fractions.wholeOperands
         && section.sides == CompareSides::NumberNumber)
-        Refuse(QStringLiteral("整数与分数：两个数比大小时两边都是分数，请不要勾选"));
+        Refuse(QStringLiteral("整数与分数：两个数比大小时两边都是分数，请去掉这一项"));
 }
 
 } // namespace
