@@ -2,6 +2,7 @@
 #include "core/fraction_terms.h"
 
 #include "core/error.h"
+#include "core/worksheet_comparison.h"
 
 namespace numora::worksheet {
 
@@ -62,6 +63,31 @@ std::vector<FractionTerm> FractionTerms(const Problem& problem, bool withAnswer)
     const auto operand = [&](std::size_t i) {
         return WrittenOver(problem.operands[i], problem.writtenDenominator);
     };
+    if (problem.kind == ProblemKind::Compare) {
+        const auto side = [&](const std::vector<ExactNumber>& operands,
+                              const std::vector<Operation>& operations) {
+            for (std::size_t i = 0; i < operands.size(); ++i) {
+                if (i > 0)
+                    terms.push_back(Sign(OperationSymbol(operations[i - 1])));
+                terms.push_back(Number(WrittenOver(operands[i], problem.writtenDenominator)));
+            }
+        };
+        side(problem.operands, problem.operations);
+        terms.push_back(Sign(
+            withAnswer ? ComparisonSymbol(Compare(problem.answer, problem.rightAnswer)) : "○"));
+        if (!problem.rightOperations.empty() || problem.operations.empty()) {
+            side(problem.rightOperands, problem.rightOperations);
+            return terms;
+        }
+        // A number beside a problem: over the problem's denominator where it can be (2/4+1/4○3/4),
+        // else as the problem's answer would be written (1/4×3/4○3/16).
+        const ExactNumber& number = problem.rightAnswer;
+        const std::int64_t over = problem.writtenDenominator;
+        terms.push_back(Number(over != 0 && (number * ExactNumber(over)).isWhole()
+                ? WrittenOver(number, over)
+                : WrittenAnswer(number, problem.mixedAnswer)));
+        return terms;
+    }
     if (problem.kind == ProblemKind::CommonDenominator) {
         const std::int64_t common = problem.answer.numerator();
         if (!withAnswer)

@@ -46,7 +46,8 @@ WrittenFraction WrittenAnswer(const ExactNumber& value, bool mixed);
 std::string FractionText(const WrittenFraction& number);
 
 /// The pieces of a problem with `fractions` set, as on the sheet or with its answer: "1/2+1/3=",
-/// "6/8=" (约分), "1/2和1/3" (通分); answered "1/2+1/3=5/6", "6/8=3/4", "1/2=3/6，1/3=2/6".
+/// "6/8=" (约分), "1/2和1/3" (通分), "2/5+1/5○3/5" (比大小); answered "1/2+1/3=5/6", "6/8=3/4",
+/// "1/2=3/6，1/3=2/6", "2/5+1/5=3/5".
 std::vector<FractionTerm> FractionTerms(const Problem& problem, bool withAnswer);
 /// The terms written across, a blank as "（ ）".
 std::string FractionTermsText(const std::vector<FractionTerm>& terms);

@@ -72,12 +72,8 @@ std::optional<Range> ValueSpan(const Section& rules)
 }
 
 void AppendSide(std::vector<std::int64_t>& key, const std::vector<Operation>& operations,
-    const std::vector<ExactNumber>& numbers)
+    std::vector<ExactNumber> operands)
 {
-    // Sides of whole numbers only.
-    std::vector<std::int64_t> operands;
-    for (const ExactNumber& number : numbers)
-        operands.push_back(number.whole());
     key.push_back(std::int64_t(operations.size()));
     for (Operation operation : operations)
         key.push_back(static_cast<std::int64_t>(operation));
@@ -85,7 +81,8 @@ void AppendSide(std::vector<std::int64_t>& key, const std::vector<Operation>& op
         && (operations[0] == Operation::Add || operations[0] == Operation::Multiply))
         std::sort(operands.begin(), operands.end());
     key.push_back(std::int64_t(operands.size()));
-    key.insert(key.end(), operands.begin(), operands.end());
+    for (const ExactNumber& operand : operands)
+        key.insert(key.end(), { operand.numerator(), operand.denominator() });
 }
 
 std::vector<std::int64_t> SideKey(const Problem& problem)
@@ -107,6 +104,9 @@ std::vector<std::int64_t> CompareKey(const Problem& problem)
     std::vector<std::int64_t> key { static_cast<std::int64_t>(problem.kind) };
     AppendSide(key, problem.operations, problem.operands);
     AppendSide(key, problem.rightOperations, problem.rightOperands);
+    // 3.50 is written otherwise than 3.5, 2/4 otherwise than 1/2.
+    key.insert(
+        key.end(), { problem.sidePlaces[0], problem.sidePlaces[1], problem.writtenDenominator });
     return key;
 }
 
@@ -117,6 +117,31 @@ CompareSpace::CompareSpace(const Section& section)
     m_rules.remainder = RemainderRule::None;
     m_rules.operations = DistinctOperations(section.operations);
     const Range& result = m_rules.result;
+    const auto outcomes = { Comparison::Less, Comparison::Equal, Comparison::Greater };
+    if (!section.decimals.empty() || section.fractions.enabled) {
+        if (!section.decimals.empty()) {
+            m_places[0] = compare_numbers::PlacesOf(section, 0);
+            m_places[1] = compare_numbers::PlacesOf(section, 1);
+        }
+        if (section.sides == CompareSides::NumberNumber && !section.decimals.empty()) {
+            m_leftUnits = compare_numbers::DecimalSideValues(
+                m_rules.operands.front(), m_places[0], m_places[1]);
+            m_rightUnits = compare_numbers::DecimalSideValues(
+                m_rules.operands.back(), m_places[1], m_places[0]);
+            for (Comparison comparison : outcomes)
+                addDecimalNumberOutcome(comparison);
+        } else if (section.sides == CompareSides::NumberNumber) {
+            m_fractions = compare_numbers::SectionFractions(m_rules);
+            for (Comparison comparison : outcomes)
+                addFractionNumberOutcome(comparison);
+        } else if (section.sides == CompareSides::ProblemNumber) {
+            m_beside = std::make_unique<compare_numbers::NumbersBeside>(m_rules);
+            for (Comparison comparison : outcomes)
+                addExactProblemOutcome(comparison);
+        }
+        // Two problems of decimals or fractions are refused by the engine's checks.
+        return;
+    }
     switch (section.sides) {
     case CompareSides::NumberNumber:
         for (Comparison comparison : { Comparison::Less, Comparison::Equal, Comparison::Greater })
@@ -151,6 +176,7 @@ void CompareSpace::addProblemOutcome(Comparison comparison, const Range& leftVal
             group.weight = WeightOf(m_rules, operation);
             group.left = ProblemsOf(m_rules, { operation }, leftValues);
             group.available = group.left->size();
+            group.numbered = group.available;
             outcome.groups.push_back(std::move(group));
         }
     }
@@ -182,10 +208,120 @@ void CompareSpace::addNumberOutcome(Comparison comparison)
     }
     Group group;
     group.available = outcome.prefix.back();
+    group.numbered = group.available;
     outcome.groups.push_back(std::move(group));
     m_outcomes.push_back(std::move(outcome));
 }
 
+namespace {
+
+// Of the right sides, sorted, those less than, equal to or greater than `a` in common units.
+std::pair<std::size_t, std::size_t> RightsFor(const std::vector<std::int64_t>& rights,
+    std::int64_t a, std::int64_t rightScale, Comparison comparison)
+{
+    const auto begin = rights.begin();
+    const auto notLess = std::partition_point(
+        begin, rights.end(), [&](std::int64_t b) { return b * rightScale < a; });
+    const auto greater = std::partition_point(
+        begin, rights.end(), [&](std::int64_t b) { return b * rightScale <= a; });
+    switch (comparison) {
+    case Comparison::Less:
+        return { std::size_t(greater - begin), rights.size() };
+    case Comparison::Equal:
+        return { std::size_t(notLess - begin), std::size_t(greater - begin) };
+    case Comparison::Greater:
+        break;
+    }
+    return { 0, std::size_t(notLess - begin) };
+}
+
+} // namespace
+
+void CompareSpace::addDecimalNumberOutcome(Comparison comparison)
+{
+    const int common = std::max(m_places[0], m_places[1]);
+    const std::int64_t leftScale = compare_numbers::TenTo(common - m_places[0]);
+    const std::int64_t rightScale = compare_numbers::TenTo(common - m_places[1]);
+    Outcome outcome;
+    outcome.comparison = comparison;
+    outcome.prefix.push_back(0);
+    // Two numbers written alike (3.5○3.5) are no comparison: of one place each, none is equal.
+    const bool alike = m_places[0] == m_places[1] && comparison == Comparison::Equal;
+    for (std::int64_t a : m_leftUnits) {
+        const auto [first, last] = RightsFor(m_rightUnits, a * leftScale, rightScale, comparison);
+        outcome.prefix.push_back(outcome.prefix.back() + (alike ? 0 : last - first));
+    }
+    Group group;
+    group.available = outcome.prefix.back();
+    group.numbered = group.available;
+    outcome.groups.push_back(std::move(group));
+    m_outcomes.push_back(std::move(outcome));
+}
+
+void CompareSpace::addFractionNumberOutcome(Comparison comparison)
+{
+    Outcome outcome;
+    outcome.comparison = comparison;
+    const bool same = m_rules.fractions.sameDenominator;
+    for (std::uint32_t i = 0; i < m_fractions.size(); ++i) {
+        for (std::uint32_t j = 0; j < m_fractions.size(); ++j) {
+            const auto& a = m_fractions[i];
+            const auto& b = m_fractions[j];
+            const bool fits
+                = same ? a.over == b.over : a.value.denominator() != b.value.denominator();
+            // Two fractions written alike (3/7○3/7) are no comparison.
+            if (fits && i != j && Compare(a.value, b.value) == comparison)
+                outcome.pairs.emplace_back(i, j);
+        }
+    }
+    Group group;
+    group.available = outcome.pairs.size();
+    group.numbered = group.available;
+    outcome.groups.push_back(std::move(group));
+    m_outcomes.push_back(std::move(outcome));
+}
+
+// A problem of decimals or fractions beside a number: of decimals, every left side is numbered
+// and those at the edge of the result range (no number above the largest value) are counted
+// out; of fractions, which are few, the left sides with a number beside them are listed.
+void CompareSpace::addExactProblemOutcome(Comparison comparison)
+{
+    Outcome outcome;
+    outcome.comparison = comparison;
+    WorksheetRandom scratch(0);
+    for (Operation operation : m_rules.operations) {
+        Group group;
+        group.operation = operation;
+        group.weight = WeightOf(m_rules, operation);
+        Section one = m_rules;
+        one.kind = ProblemKind::Result;
+        one.operations = { operation };
+        one.mix.clear();
+        if (!m_rules.decimals.empty()) {
+            group.decimalLeft = std::make_unique<DecimalSpace>(one);
+            group.numbered = group.decimalLeft->size();
+            group.available = group.numbered;
+            if (comparison != Comparison::Equal) {
+                const std::int32_t edge
+                    = comparison == Comparison::Less ? one.result.max : one.result.min;
+                one.result = { edge, edge };
+                group.available -= DecimalSpace(one).size();
+            }
+        } else {
+            group.fractionLeft = std::make_unique<FractionSpace>(one);
+            group.listed = true;
+            for (std::uint64_t i = 0; i < group.fractionLeft->size(); ++i) {
+                const Problem left = group.fractionLeft->problemAt(i, scratch);
+                if (!m_beside->of(left.answer, left.writtenDenominator, comparison).empty())
+                    group.withPartner.push_back(i);
+            }
+            group.available = group.withPartner.size();
+            group.numbered = group.available;
+        }
+        outcome.groups.push_back(std::move(group));
+    }
+    m_outcomes.push_back(std::move(outcome));
+}
 // Where the problems are few enough to list, an equal comparison is offered only to the left
 // sides that have another problem of their value; otherwise (a wide space, where nearly every
 // value is shared) each left side is tried and one without a partner passed over.
@@ -210,6 +346,7 @@ void CompareSpace::listEqualSides()
                 group.withPartner.push_back(i);
         }
         group.available = group.withPartner.size();
+        group.numbered = group.available;
     }
 }
 
@@ -291,11 +428,12 @@ void CompareSpace::check(std::size_t index, const std::string& name) const
                 continue;
             SectionRefusal::Facts facts = Facts(
                 SectionRefusal::Reason::TooFewProblems, index, m_rules, group.available, shares[t]);
-            if (group.left)
+            if (group.hasLeft())
                 facts.operations = { group.operation };
             facts.comparison = ComparisonSymbol(outcomes[o]->comparison);
             throw SectionRefusal(name + " allows " + std::to_string(group.available) + " different "
-                    + ShareName(m_rules, group.left ? std::optional(group.operation) : std::nullopt,
+                    + ShareName(m_rules,
+                        group.hasLeft() ? std::optional(group.operation) : std::nullopt,
                         outcomes[o]->comparison)
                     + ", fewer than their share of " + std::to_string(shares[t]) + " of the "
                     + std::to_string(m_rules.count) + " each sheet needs",
@@ -309,6 +447,10 @@ bool CompareSpace::makeComparison(const Outcome& outcome, const Group& group, st
 {
     problem = Problem {};
     problem.kind = ProblemKind::Compare;
+    if (!m_leftUnits.empty() || !m_fractions.empty())
+        return makeNumberComparison(outcome, index, problem);
+    if (m_beside)
+        return placeNumberBeside(outcome, leftAt(group, index, random), random, problem);
     if (!group.left) {
         const auto after = std::upper_bound(outcome.prefix.begin(), outcome.prefix.end(), index);
         const auto position = std::size_t(after - outcome.prefix.begin() - 1);
@@ -385,6 +527,62 @@ bool CompareSpace::makeComparison(const Outcome& outcome, const Group& group, st
     return true;
 }
 
+Problem CompareSpace::leftAt(const Group& group, std::uint64_t index, WorksheetRandom& random) const
+{
+    if (group.decimalLeft)
+        return group.decimalLeft->problemAt(index, random);
+    if (group.fractionLeft)
+        return group.fractionLeft->problemAt(index, random);
+    return group.left->problemAt(index, random);
+}
+
+// Two decimals or two fractions: the comparison numbered `index` among the outcome's.
+bool CompareSpace::makeNumberComparison(
+    const Outcome& outcome, std::uint64_t index, Problem& problem) const
+{
+    if (!m_fractions.empty()) {
+        const auto& [i, j] = outcome.pairs[index];
+        problem.fractions = true;
+        problem.mixedAnswer = m_rules.fractions.answer == FractionAnswer::Mixed;
+        problem.operands = { m_fractions[i].value };
+        problem.rightOperands = { m_fractions[j].value };
+        problem.writtenDenominator = m_fractions[i].over;
+    } else {
+        const auto after = std::upper_bound(outcome.prefix.begin(), outcome.prefix.end(), index);
+        const auto position = std::size_t(after - outcome.prefix.begin() - 1);
+        const std::int64_t a = m_leftUnits[position];
+        const int common = std::max(m_places[0], m_places[1]);
+        const auto [first, last]
+            = RightsFor(m_rightUnits, a * compare_numbers::TenTo(common - m_places[0]),
+                compare_numbers::TenTo(common - m_places[1]), outcome.comparison);
+        const std::size_t n = first + std::size_t(index - outcome.prefix[position]);
+        if (n >= last)
+            return false;
+        problem.operands = { ExactNumber::Decimal(a, m_places[0]) };
+        problem.rightOperands = { ExactNumber::Decimal(m_rightUnits[n], m_places[1]) };
+        problem.sidePlaces = { m_places[0], m_places[1] };
+    }
+    problem.answer = problem.operands.front();
+    problem.rightAnswer = problem.rightOperands.front();
+    return true;
+}
+
+// A problem of decimals or fractions and one of the numbers that may stand beside it.
+bool CompareSpace::placeNumberBeside(
+    const Outcome& outcome, Problem left, WorksheetRandom& random, Problem& problem) const
+{
+    const std::vector<ExactNumber> numbers
+        = m_beside->of(left.answer, left.writtenDenominator, outcome.comparison);
+    if (numbers.empty())
+        return false;
+    problem = std::move(left);
+    problem.kind = ProblemKind::Compare;
+    problem.blank = -1;
+    problem.rightAnswer = numbers[random.below(numbers.size())];
+    problem.rightOperands = { problem.rightAnswer };
+    return true;
+}
+
 std::vector<Problem> CompareSpace::compose(std::size_t index, const std::string& name,
     std::set<std::vector<std::int64_t>>& onSheet, WorksheetRandom& random) const
 {
@@ -409,11 +607,10 @@ std::vector<Problem> CompareSpace::compose(std::size_t index, const std::string&
             const bool bounded = m_rules.sides == CompareSides::ProblemProblem
                 && outcome.comparison == Comparison::Equal && !group.listed;
             const std::uint64_t tries = bounded
-                ? std::min(group.available, std::uint64_t(groupShares[t]) * UnlistedTries)
-                : group.available;
+                ? std::min(group.numbered, std::uint64_t(groupShares[t]) * UnlistedTries)
+                : group.numbered;
             while (drawn < groupShares[t] && used.size() < tries) {
-                std::uint64_t number
-                    = TakeUnused(used, random.below(group.available - used.size()));
+                std::uint64_t number = TakeUnused(used, random.below(group.numbered - used.size()));
                 if (group.listed)
                     number = group.withPartner[number];
                 Problem problem;
@@ -426,12 +623,12 @@ std::vector<Problem> CompareSpace::compose(std::size_t index, const std::string&
             if (drawn < groupShares[t]) {
                 SectionRefusal::Facts facts = Facts(
                     SectionRefusal::Reason::FoundTooFew, index, m_rules, drawn, groupShares[t]);
-                if (group.left)
+                if (group.hasLeft())
                     facts.operations = { group.operation };
                 facts.comparison = ComparisonSymbol(outcome.comparison);
                 throw SectionRefusal(name + ": found only " + std::to_string(drawn) + " different "
                         + ShareName(m_rules,
-                            group.left ? std::optional(group.operation) : std::nullopt,
+                            group.hasLeft() ? std::optional(group.operation) : std::nullopt,
                             outcome.comparison)
                         + " for their share of " + std::to_string(groupShares[t]) + " of the "
                         + std::to_string(m_rules.count) + " each sheet needs",

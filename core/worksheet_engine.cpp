@@ -131,6 +131,23 @@ void CheckFractions(const Section& section, const std::string& where)
             + " when fractions have whole operands");
 }
 
+// A comparison of decimals or fractions: one of the two, its problems beside a number.
+void CheckComparedNumbers(const Section& section, const std::string& where)
+{
+    const bool decimals = !section.decimals.empty();
+    if (!decimals && !section.fractions.enabled)
+        return;
+    if (decimals && section.fractions.enabled)
+        throw Error(where + ": a comparison sets decimals or fractions, not both");
+    if (section.sides == CompareSides::ProblemProblem)
+        throw Error(where
+            + ": problems of decimals or fractions are compared with a number, not "
+              "with another problem");
+    if (section.fractions.enabled && section.fractions.wholeOperands
+        && section.sides == CompareSides::NumberNumber)
+        throw Error(where + ": two numbers compared are both fractions, without whole operands");
+}
+
 void CheckSection(const Section& section, const std::string& where)
 {
     if (section.terms < 2 || section.terms > 4)
@@ -166,6 +183,8 @@ void CheckSection(const Section& section, const std::string& where)
         throw Error(where + ": the problems compared have 2 terms");
     if (UsesFractions(section))
         CheckFractions(section, where);
+    if (section.kind == ProblemKind::Compare)
+        CheckComparedNumbers(section, where);
 }
 
 std::uint64_t WeightOf(const Section& section, Operation operation)

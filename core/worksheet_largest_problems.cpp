@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/worksheet_largest_problems.h"
 
+#include "core/compare_numbers.h"
 #include "core/fraction_space.h"
 #include "core/operation_lists.h"
 #include "core/worksheet_decimal_space.h"
 #include "core/worksheet_expression.h"
+#include "core/worksheet_limits.h"
 #include "core/worksheet_range.h"
 
 #include <algorithm>
@@ -97,6 +99,81 @@ void AddWithBlanks(std::vector<Problem>& problems, Problem problem)
     }
 }
 
+// A comparison of decimals or fractions at its widest: two numbers at the top of their ranges,
+// with all their places or the largest numerator and denominator; a problem at its widest beside
+// its own value and beside the widest number near it.
+std::vector<Problem> LargestExactComparisons(const Section& section)
+{
+    std::vector<Problem> comparisons;
+    const auto compared = [&](const Problem& left, const ExactNumber& right) {
+        Problem comparison = left;
+        comparison.kind = ProblemKind::Compare;
+        comparison.blank = -1;
+        comparison.rightOperands = { right };
+        comparison.rightAnswer = right;
+        comparisons.push_back(comparison);
+        return &comparisons.back();
+    };
+    const auto number = [](const ExactNumber& value) {
+        Problem side;
+        side.operands = { value };
+        side.answer = value;
+        return side;
+    };
+    const bool readable = section.terms == 2
+        && (section.operands.size() == 1 || section.operands.size() == 2)
+        && section.sides != CompareSides::ProblemProblem;
+    if (!readable)
+        return comparisons;
+    Section sides = section;
+    sides.kind = ProblemKind::Result;
+    if (!section.decimals.empty()) {
+        if (section.decimals.size() != 1 && section.decimals.size() != 2)
+            return comparisons;
+        const int places[2]
+            = { compare_numbers::PlacesOf(section, 0), compare_numbers::PlacesOf(section, 1) };
+        if (section.sides == CompareSides::NumberNumber) {
+            Problem* widest
+                = compared(number(ExactNumber::Decimal(section.operands.front().max, places[0])),
+                    ExactNumber::Decimal(section.operands.back().max, places[1]));
+            widest->sidePlaces = { places[0], places[1] };
+            return comparisons;
+        }
+        const int common = std::max(places[0], places[1]);
+        const ExactNumber nearBy
+            = ExactNumber::Decimal(std::int64_t(compare_numbers::NumbersBeside::NearBy), common);
+        for (const Problem& left : LargestDecimalProblems(sides)) {
+            const ExactNumber right
+                = std::min(left.answer + nearBy, ExactNumber(section.result.max));
+            compared(left, right)->sidePlaces = { 0, common };
+        }
+        return comparisons;
+    }
+    const Range& denominators = section.fractions.denominators;
+    const std::int64_t d = denominators.max;
+    const ExactNumber widest = ExactNumber::Fraction(
+        section.fractions.improper ? 2 * d - 1 : d - 1, std::max<std::int64_t>(d, 1));
+    if (section.sides == CompareSides::NumberNumber) {
+        if (d >= limits::SmallestDenominator && d <= limits::LargestDenominator) {
+            Problem left = number(widest);
+            left.fractions = true;
+            left.writtenDenominator = section.fractions.sameDenominator ? d : 0;
+            compared(left, widest);
+        }
+        return comparisons;
+    }
+    // The widest left side may stand beside the widest value of another.
+    const std::vector<Problem> lefts = LargestFractionProblems(sides);
+    std::vector<ExactNumber> rights { widest };
+    for (const Problem& left : lefts)
+        rights.push_back(left.answer);
+    for (const Problem& left : lefts) {
+        for (const ExactNumber& right : rights)
+            compared(left, right);
+    }
+    return comparisons;
+}
+
 // A comparison's sides at their widest: the largest problems of the section (every division
 // exact), a number beside a problem as large as the result range allows, two numbers at the top
 // of their operand ranges.
@@ -120,6 +197,8 @@ std::vector<Problem> LargestComparisons(const Section& section)
         side.answer = value;
         return side;
     };
+    if (!section.decimals.empty() || section.fractions.enabled)
+        return LargestExactComparisons(section);
     if (section.operands.empty() || section.step <= 0)
         return comparisons;
     if (section.sides == CompareSides::NumberNumber) {

@@ -46,15 +46,31 @@ std::string RightSide(const Problem& problem)
     return text;
 }
 
-// One side of a comparison as written: "35+8", "42".
+// A decimal with at least `places` places, 0s added: 3.50.
+std::string WithPlaces(const ExactNumber& number, int places)
+{
+    std::string text = number.text();
+    if (places == 0)
+        return text;
+    std::size_t point = text.find('.');
+    if (point == std::string::npos) {
+        point = text.size();
+        text += '.';
+    }
+    while (int(text.size() - point - 1) < places)
+        text += '0';
+    return text;
+}
+
+// One side of a comparison as written: "35+8", "42", "3.50".
 std::string SideText(
-    const std::vector<ExactNumber>& operands, const std::vector<Operation>& operations)
+    const std::vector<ExactNumber>& operands, const std::vector<Operation>& operations, int places)
 {
     std::string text;
     for (std::size_t i = 0; i < operands.size(); ++i) {
         if (i > 0 && i - 1 < operations.size())
             text += OperationSymbol(operations[i - 1]);
-        text += operands[i].text();
+        text += WithPlaces(operands[i], operands.size() == 1 ? places : 0);
     }
     return text;
 }
@@ -62,10 +78,12 @@ std::string SideText(
 // "35+8○42", or with `filled` its sign in the ○'s place: "35+8>42".
 std::string ComparisonText(const Problem& problem, bool filled)
 {
+    if (problem.fractions)
+        return FractionTermsText(FractionTerms(problem, filled));
     const std::string between
         = filled ? ComparisonSymbol(Compare(problem.answer, problem.rightAnswer)) : CompareMark;
-    return SideText(problem.operands, problem.operations) + between
-        + SideText(problem.rightOperands, problem.rightOperations);
+    return SideText(problem.operands, problem.operations, problem.sidePlaces[0]) + between
+        + SideText(problem.rightOperands, problem.rightOperations, problem.sidePlaces[1]);
 }
 
 } // namespace

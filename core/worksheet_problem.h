@@ -4,6 +4,7 @@
 #include "core/exact_number.h"
 #include "core/worksheet_design.h"
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -53,6 +54,10 @@ struct Problem
     /// When not 0, the fraction operands are written over it rather than in lowest terms: 同分母
     /// 2/4+1/4, 约分's 6/8 (its operand holding the value 3/4).
     std::int64_t writtenDenominator = 0;
+    /// Compare kind of two decimal numbers: the places each side, left then right, is written
+    /// with, a 0 added where its value needs fewer (3.50 beside 3.5); 0 writes a side as its
+    /// value needs.
+    std::array<int, 2> sidePlaces {};
 
     friend bool operator==(const Problem&, const Problem&) = default;
 };

@@ -49,6 +49,24 @@ void CheckFractions(const numora::worksheet::Section& section)
                    .arg(limits::LargestWholeAmongFractions));
 }
 
+// A comparison of decimals or fractions: one of the two, its problems beside a number. The
+// engine's own checks would say the same, in English.
+void CheckComparedNumbers(const numora::worksheet::Section& section)
+{
+    using numora::worksheet::CompareSides;
+    const bool decimals = !section.decimals.empty();
+    if (section.kind != numora::worksheet::ProblemKind::Compare
+        || (!decimals && !section.fractions.enabled))
+        return;
+    if (decimals && section.fractions.enabled)
+        Refuse(QStringLiteral("分数：比大小的数是小数或分数，不能两样都选"));
+    if (section.sides == CompareSides::ProblemProblem)
+        Refuse(QStringLiteral("比大小的两边：小数或分数比大小，两边要选“算式和数”或“两个数”"));
+    if (section.fractions.enabled && section.fractions.wholeOperands
+        && section.sides == CompareSides::NumberNumber)
+        Refuse(QStringLiteral("整数与分数：两个数比大小时两边都是分数，请去掉这一项"));
+}
+
 } // namespace
 
 numora::worksheet::Section CheckedSection(numora::worksheet::Section section)
@@ -60,6 +78,7 @@ numora::worksheet::Section CheckedSection(numora::worksheet::Section section)
         return section;
     }
     CheckFractions(section);
+    CheckComparedNumbers(section);
     const bool operated = section.kind != numora::worksheet::ProblemKind::Reduce
         && section.kind != numora::worksheet::ProblemKind::CommonDenominator;
     if (operated && section.operations.empty())

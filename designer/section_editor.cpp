@@ -221,7 +221,7 @@ SectionEditor::SectionEditor(QWidget* parent)
 
     m_fractions = new QCheckBox(QStringLiteral("分数"), this);
     m_fractions->setAccessibleName(QStringLiteral("分数"));
-    m_fractions->setToolTip(QStringLiteral("口算和填空出分数题（约分、通分总是分数）"));
+    m_fractions->setToolTip(QStringLiteral("口算、填空和比大小出分数题（约分、通分总是分数）"));
     m_denominators = Text(this, QStringLiteral("分母范围"));
     m_denominators->setPlaceholderText(QStringLiteral("2-12"));
     m_sameDenominator = new QCheckBox(QStringLiteral("同分母"), this);

@@ -406,6 +406,30 @@ Range ReadDecimalRange(const FieldReader& fields, const QJsonValue& json, int pl
     return { std::int32_t(*bounds[0]), std::int32_t(*bounds[1]) };
 }
 
+// A comparison of decimals or fractions: one of the two, its problems beside a number, and two
+// numbers compared both fractions.
+void CheckComparedNumbers(const FieldReader& fields, const Section& section)
+{
+    const bool decimals = !section.decimals.empty();
+    if (!decimals && !section.fractions.enabled)
+        return;
+    if (decimals && section.fractions.enabled)
+        fields.fail(QStringLiteral("fractions"),
+            { QStringLiteral("cannot go with decimals: a comparison's numbers are decimals or "
+                             "fractions"),
+                QStringLiteral("比大小的数是小数或分数，不能两样都选") });
+    if (section.sides == CompareSides::ProblemProblem)
+        fields.fail(QStringLiteral("sides"),
+            { QStringLiteral("must be \"problem-number\" or \"number-number\" with decimals or "
+                             "fractions"),
+                QStringLiteral("小数或分数比大小，两边要是“算式和数”或“两个数”") });
+    if (section.fractions.enabled && section.fractions.wholeOperands
+        && section.sides == CompareSides::NumberNumber)
+        fields.fail(QStringLiteral("whole_operands"),
+            { QStringLiteral("is for problems: two numbers compared are both fractions"),
+                QStringLiteral("两个数比大小时两边都是分数，请删去这一项") });
+}
+
 // The fraction fields of a section; the kinds 约分 and 通分 read their denominators here too.
 void ReadFractions(const FieldReader& fields, FractionRules& fractions)
 {
@@ -572,6 +596,8 @@ Section ReadSection(
                     .arg(limits::LargestWholeAmongFractions),
                 QStringLiteral("整数取自“运算数的范围”，这时它要在 0 到 %1 之间，如 [1, 9]")
                     .arg(limits::LargestWholeAmongFractions) });
+    if (section.kind == ProblemKind::Compare)
+        CheckComparedNumbers(fields, section);
     return section;
 }
 

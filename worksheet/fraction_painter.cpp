@@ -141,10 +141,10 @@ private:
 };
 
 // Room after the problem for the pupil's answer: none where the sheet sets it (a blank's) or
-// prints it.
+// prints it, or where it goes in the problem's ○.
 qreal Room(const Problem& problem, bool withAnswer)
 {
-    if (withAnswer || problem.kind == ProblemKind::Blank)
+    if (withAnswer || problem.kind == ProblemKind::Blank || problem.kind == ProblemKind::Compare)
         return 0;
     return problem.kind == ProblemKind::CommonDenominator ? PairedAnswerRoom : AnswerRoom;
 }

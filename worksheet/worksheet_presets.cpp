@@ -22,7 +22,7 @@ struct PresetFile
 
 // Each preset's design is a file under presets/, compiled in as a resource; a preset is added
 // with its file and one line here, in its term's place.
-constexpr std::array<PresetFile, 49> PresetFiles { {
+constexpr std::array<PresetFile, 51> PresetFiles { {
     { "一年级上", "10以内加减", "add-sub-within-10", "10以内的加法和减法口算" },
     { "一年级上", "10以内填空", "blank-within-10", "10以内加减法填空：（　）+3=7、8-（　）=5" },
     { "一年级上", "20以内进位加法", "carry-add-within-20",
@@ -62,6 +62,8 @@ constexpr std::array<PresetFile, 49> PresetFiles { {
     { "三年级上", "三位数加减竖式", "vertical-three-digit", "三位数加减法，列竖式计算" },
     { "三年级上", "两位数乘一位数", "two-digit-times-one", "两位数乘一位数的口算与笔算" },
     { "三年级上", "多位数乘一位数竖式", "vertical-times-one-digit", "三位数乘一位数，列竖式计算" },
+    { "三年级上", "分数比大小", "compare-fractions",
+        "分母相同的分数比大小，同分母分数加减后再比大小，都不超过1：2/5○3/5" },
     { "三年级上", "三年级上册综合练习", "review-grade-3-first",
         "两位数加减两位数、两位数乘一位数的口算，三位数加减和乘一位数的竖式" },
     { "三年级下", "除数是一位数的除法口算", "one-digit-divisor",
@@ -86,6 +88,8 @@ constexpr std::array<PresetFile, 49> PresetFiles { {
         "三个数和四个数的四则混合运算，有小括号和中括号，一步一行写出过程" },
     { "四年级下", "小数加减", "decimal-add-sub", "一位小数和两位小数的加减口算" },
     { "四年级下", "小数加减竖式", "vertical-decimal-add-sub", "小数点对齐，列竖式计算小数加减" },
+    { "四年级下", "小数比大小", "compare-decimals",
+        "一位小数和两位小数比大小（3.5○3.45、3.5○3.50），小数加减后再比大小" },
     { "五年级上", "小数乘法", "decimal-multiplication", "一位小数乘一位小数的口算和竖式" },
     { "五年级上", "小数除法", "decimal-division", "除得尽的小数除法，口算和除法竖式" },
     { "五年级下", "同分母分数加减", "fraction-same-denominator",

@@ -201,6 +201,117 @@ struct Checker
         }
     }
 
+    // a/b against c/d as a×d against c×b.
+    static const char* Sign(const Fraction& a, const Fraction& b)
+    {
+        const std::int64_t left = a.n * b.d;
+        const std::int64_t right = b.n * a.d;
+        return left < right ? "<" : left == right ? "=" : ">";
+    }
+
+    // Whether f is one of the section's fractions: over `over` (同分母), else in lowest terms.
+    bool sectionFraction(const Fraction& f, std::int64_t over) const
+    {
+        std::int64_t n = f.n;
+        std::int64_t d = f.d;
+        if (over != 0) {
+            if (over % f.d != 0)
+                return false;
+            n = f.n * (over / f.d);
+            d = over;
+        }
+        return InRange(section.fractions.denominators, d) && n >= 1 && n <= largestNumerator(d)
+            && n % d != 0;
+    }
+
+    // The section's fractions strictly between a and b (over `over` for 同分母), by trying every
+    // numerator and denominator.
+    int fractionsBetween(const Fraction& a, const Fraction& b, std::int64_t over) const
+    {
+        int between = 0;
+        const Range& denominators = section.fractions.denominators;
+        for (std::int64_t d = denominators.min; d <= denominators.max; ++d) {
+            if (over != 0 && d != over)
+                continue;
+            for (std::int64_t n = 1; n <= largestNumerator(d); ++n) {
+                if (n % d == 0 || (over == 0 && Gcd(n, d) != 1))
+                    continue;
+                const Fraction f { n, d };
+                const auto less
+                    = [](const Fraction& x, const Fraction& y) { return x.n * y.d < y.n * x.d; };
+                if ((less(a, f) && less(f, b)) || (less(b, f) && less(f, a)))
+                    ++between;
+            }
+        }
+        return between;
+    }
+
+    // 比大小 of fractions: two of the section's fractions (同分母 over one denominator, else in
+    // lowest terms over different ones), or a problem of the section beside its own value or one
+    // of the ten fractions of the section nearest to it on the side the sign says.
+    void checkComparison()
+    {
+        const std::int64_t over = problem.writtenDenominator;
+        const bool same = section.fractions.sameDenominator;
+        if ((over != 0) != same)
+            fail("written over one denominator, or not, against the section");
+        if (problem.rightOperands.size() != 1 || !problem.rightOperations.empty())
+            return fail("the right side is not one number");
+        const Fraction right { problem.rightOperands[0].numerator(),
+            problem.rightOperands[0].denominator() };
+        if (!Same(right, problem.rightAnswer))
+            fail("wrong value of the right side");
+        std::string leftText;
+        Fraction left;
+        std::string rightText;
+        if (section.sides == CompareSides::NumberNumber) {
+            if (problem.operands.size() != 1 || !problem.operations.empty())
+                return fail("the left side is not one number");
+            left = operand(0);
+            for (const Fraction& f : { left, right }) {
+                if (!sectionFraction(f, over))
+                    fail(Written(f, false) + " is not one of the section's fractions");
+            }
+            if (!same && left.d == right.d)
+                fail("two fractions of one denominator where they differ");
+            if (left.n == right.n && left.d == right.d)
+                fail("two fractions written alike");
+            leftText = WrittenOver(left, over).value_or("?");
+            rightText = WrittenOver(right, over).value_or("?");
+        } else {
+            Section sides = section;
+            sides.kind = ProblemKind::Result;
+            Problem side = problem;
+            side.kind = ProblemKind::Result;
+            side.rightOperands.clear();
+            Checker worked { sides, side };
+            worked.checkArithmetic();
+            for (const std::string& broken : worked.violations)
+                fail("left side: " + broken);
+            if (problem.operands.size() != 2 || problem.operations.size() != 1)
+                return;
+            left = *Work(problem.operations[0], operand(0), operand(1));
+            const bool equal = std::string(Sign(left, right)) == "=";
+            if (!equal && !sectionFraction(right, over))
+                fail(Written(right, false) + " is not one of the section's fractions");
+            if (!equal && fractionsBetween(left, right, over) >= 10)
+                fail(Written(right, false) + " is not among the ten nearest to the value");
+            if (right.n < section.result.min * right.d || right.n > section.result.max * right.d)
+                fail("the number beside the problem is out of the result range");
+            leftText = WrittenOver(operand(0), over).value_or("?")
+                + OperationSymbol(problem.operations[0])
+                + WrittenOver(operand(1), over).value_or("?");
+            rightText = over != 0 && over % right.d == 0
+                ? *WrittenOver(right, over)
+                : Written(right, section.fractions.answer == FractionAnswer::Mixed);
+        }
+        if (!Same(left, problem.answer))
+            fail("wrong value of the left side");
+        const std::string expected = leftText + Sign(left, right) + rightText;
+        if (AnswerText(problem) != expected)
+            fail("written " + AnswerText(problem) + ", not " + expected);
+    }
+
     void checkReduce()
     {
         if (problem.operands.size() != 1 || !problem.operations.empty())
@@ -269,6 +380,8 @@ std::vector<std::string> FractionRuleViolations(const Section& section, const Pr
         checker.checkReduce();
     else if (section.kind == ProblemKind::CommonDenominator)
         checker.checkCommonDenominator();
+    else if (section.kind == ProblemKind::Compare)
+        checker.checkComparison();
     else
         checker.checkArithmetic();
     return checker.violations;

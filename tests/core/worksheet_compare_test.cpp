@@ -18,6 +18,8 @@ struct CompareCase
 {
     const char* name;
     Section section;
+    /// Outcomes the section can take: two where no pair of sides is equal.
+    int outcomes = 3;
 };
 
 Section Comparing(CompareSides sides, std::vector<Operation> operations,
@@ -36,6 +38,20 @@ Section Comparing(CompareSides sides, std::vector<Operation> operations,
 Section Ruled(Section section, auto change)
 {
     change(section);
+    return section;
+}
+
+Section Decimals(Section section, std::vector<int> places)
+{
+    section.decimals = std::move(places);
+    return section;
+}
+
+Section Fractions(Section section, Range denominators, bool sameDenominator)
+{
+    section.fractions.enabled = true;
+    section.fractions.denominators = denominators;
+    section.fractions.sameDenominator = sameDenominator;
     return section;
 }
 
@@ -72,6 +88,49 @@ const std::vector<CompareCase> CompareSections = {
         Ruled(Comparing(CompareSides::NumberNumber, { Add }, { { 100, 9990 }, { 0, 1000 } },
                   { 0, 100 }, 21),
             [](Section& s) { s.step = 10; }) },
+    { "two decimals of one place and of two, 3.5 and 3.50 equal",
+        Decimals(Comparing(CompareSides::NumberNumber, { Add }, { { 1, 99 }, { 1, 999 } },
+                     { 0, 100 }, 30),
+            { 1, 2 }) },
+    { "two decimals of two places and of one, ranges apart",
+        Decimals(Comparing(CompareSides::NumberNumber, { Add }, { { 100, 2000 }, { 5, 250 } },
+                     { 0, 100 }, 20),
+            { 2, 1 }) },
+    { "decimal problem and number, add and subtract within 20",
+        Decimals(Comparing(CompareSides::ProblemNumber, { Add, Sub }, { { 1, 99 } }, { 0, 20 }, 30),
+            { 1 }) },
+    { "decimal problem and number, times and divide, by weight",
+        Ruled(Decimals(Comparing(CompareSides::ProblemNumber, { Mul, Div },
+                           { { 1, 999 }, { 1, 9 } }, { 0, 50 }, 24),
+                  { 2, 1 }),
+            [](Section& s) {
+                s.mix = { { Mul, 1 }, { Div, 2 } };
+            }) },
+    { "two decimals of one place, never equal",
+        Decimals(
+            Comparing(CompareSides::NumberNumber, { Add }, { { 1, 99 } }, { 0, 100 }, 30), { 1 }),
+        2 },
+    { "two fractions of one denominator, never equal",
+        Fractions(Comparing(CompareSides::NumberNumber, { Add }, { { 1, 9 } }, { 0, 100 }, 30),
+            { 2, 12 }, true),
+        2 },
+    { "two fractions of different denominators, never equal",
+        Ruled(
+            Fractions(Comparing(CompareSides::NumberNumber, { Add }, { { 1, 9 } }, { 0, 100 }, 30),
+                { 2, 9 }, false),
+            [](Section& s) { s.fractions.improper = true; }),
+        2 },
+    { "fraction problem and number, one denominator, below 1",
+        Fractions(Comparing(CompareSides::ProblemNumber, { Add, Sub }, { { 1, 9 } }, { 0, 1 }, 30),
+            { 2, 10 }, true) },
+    { "fraction problem and number, different denominators, mixed and whole operands",
+        Ruled(Fractions(
+                  Comparing(CompareSides::ProblemNumber, { Add, Mul }, { { 1, 5 } }, { 0, 5 }, 20),
+                  { 2, 9 }, false),
+            [](Section& s) {
+                s.fractions.improper = true;
+                s.fractions.wholeOperands = true;
+            }) },
 };
 
 void PrintTo(const CompareCase& c, std::ostream* out)
@@ -102,7 +161,7 @@ TEST_P(ComparedSection, KeepsEveryRuleAndSharesTheOutcomes)
                 << AnswerText(problem) << " twice on one sheet";
             ++checked;
         }
-        const auto unfair = OutcomeShareViolations(sheet.sections[0], 3);
+        const auto unfair = OutcomeShareViolations(sheet.sections[0], GetParam().outcomes);
         ASSERT_TRUE(unfair.empty()) << unfair.front();
     }
     EXPECT_GE(checked, 10000);
@@ -182,6 +241,27 @@ TEST(CompareSections, RefuseWithCounts)
     EXPECT_THROW(ComposeWorksheets(Design { "t", 0, { chain } }, 1, 1), numora::Error);
 }
 
+// Decimals and fractions are compared one or the other, a problem of them beside a number, and
+// two numbers compared are both fractions: anything else is a mistake in the design.
+TEST(CompareSections, RefuseDecimalsAndFractionsTheyCannotCompare)
+{
+    const Section numbers
+        = Comparing(CompareSides::NumberNumber, { Add }, { { 1, 9 } }, { 0, 20 }, 5);
+    const Section problems
+        = Comparing(CompareSides::ProblemProblem, { Add }, { { 1, 9 } }, { 0, 20 }, 5);
+    const std::vector<std::pair<const char*, Section>> mistakes {
+        { "decimals and fractions", Fractions(Decimals(numbers, { 1 }), { 2, 9 }, true) },
+        { "two problems of decimals", Decimals(problems, { 1 }) },
+        { "two problems of fractions", Fractions(problems, { 2, 9 }, true) },
+        { "two fractions with whole operands",
+            Ruled(Fractions(numbers, { 2, 9 }, false),
+                [](Section& s) { s.fractions.wholeOperands = true; }) },
+    };
+    for (const auto& [name, section] : mistakes)
+        EXPECT_THROW(ComposeWorksheets(Design { "t", 0, { section } }, 1, 1), numora::Error)
+            << name;
+}
+
 TEST(CompareSections, WriteTheCircleAndTheSign)
 {
     Problem problem;
@@ -198,6 +278,28 @@ TEST(CompareSections, WriteTheCircleAndTheSign)
     problem.rightOperations = {};
     problem.rightAnswer = 42;
     EXPECT_EQ(AnswerText(problem), "35+8>42");
+    // Two decimals, each with all its places: 3.50 beside 3.5.
+    Problem decimals;
+    decimals.kind = ProblemKind::Compare;
+    decimals.operands = { ExactNumber::Decimal(35, 1) };
+    decimals.answer = decimals.operands[0];
+    decimals.rightOperands = { ExactNumber::Decimal(350, 2) };
+    decimals.rightAnswer = decimals.rightOperands[0];
+    decimals.sidePlaces = { 1, 2 };
+    EXPECT_EQ(ProblemText(decimals), "3.5○3.50");
+    EXPECT_EQ(AnswerText(decimals), "3.5=3.50");
+    // Fractions over one denominator, the number beside over it too.
+    Problem fractions;
+    fractions.kind = ProblemKind::Compare;
+    fractions.fractions = true;
+    fractions.writtenDenominator = 4;
+    fractions.operands = { ExactNumber::Fraction(1, 4), ExactNumber::Fraction(1, 4) };
+    fractions.operations = { Add };
+    fractions.answer = ExactNumber::Fraction(1, 2);
+    fractions.rightOperands = { ExactNumber::Fraction(3, 4) };
+    fractions.rightAnswer = fractions.rightOperands[0];
+    EXPECT_EQ(ProblemText(fractions), "1/4+1/4○3/4");
+    EXPECT_EQ(AnswerText(fractions), "1/4+1/4<3/4");
 }
 
 } // namespace

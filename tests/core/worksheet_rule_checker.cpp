@@ -585,6 +585,157 @@ std::vector<std::string> DecimalViolations(const Section& section, const Problem
     return violations;
 }
 
+// Units of `places` places, written with all of them: 350 of 2 places is "3.50".
+std::string WithAllPlaces(std::int64_t units, int places)
+{
+    std::string digits = std::to_string(units);
+    while (int(digits.size()) <= places)
+        digits.insert(digits.begin(), '0');
+    if (places > 0)
+        digits.insert(digits.end() - places, '.');
+    return digits;
+}
+
+// The same number as a textbook writes it, without 0s at the end: "3.5", "4".
+std::string Plain(std::int64_t units, int places)
+{
+    std::string text = WithAllPlaces(units, places);
+    if (text.find('.') == std::string::npos)
+        return text;
+    while (text.back() == '0')
+        text.pop_back();
+    if (text.back() == '.')
+        text.pop_back();
+    return text;
+}
+
+// A comparison of decimals, in whole units: two numbers of the operands' places, each in its
+// range, the last digit 0 only where the number is the other side's with 0s added (3.50 beside
+// 3.5); or a decimal problem of the section beside a number of at most the operands' larger
+// places, in the result range and within ten steps of that place from the problem's value.
+std::vector<std::string> DecimalComparisonViolations(const Section& section, const Problem& problem)
+{
+    std::vector<std::string> violations;
+    if (problem.kind != ProblemKind::Compare)
+        violations.push_back("wrong kind");
+    if (problem.rightOperands.size() != 1 || !problem.rightOperations.empty())
+        return { "the right side is not one number" };
+    int places[2] {};
+    for (std::size_t i = 0; i < 2; ++i)
+        places[i] = section.decimals.size() == 1 ? section.decimals[0] : section.decimals[i];
+    const int common = std::max(places[0], places[1]);
+    const auto unitsOf = [](const ExactNumber& x, int p) -> std::optional<std::int64_t> {
+        const std::int64_t scale = TenTo(p);
+        if (scale % x.denominator() != 0)
+            return std::nullopt;
+        return x.numerator() * (scale / x.denominator());
+    };
+    // Both sides as a/b and c/d.
+    std::int64_t leftUnits = 0;
+    std::int64_t leftScale = 1;
+    std::int64_t rightUnits = 0;
+    std::int64_t rightScale = 1;
+    std::string leftText;
+    std::string rightText;
+    if (section.sides == CompareSides::NumberNumber) {
+        if (problem.operands.size() != 1 || !problem.operations.empty())
+            return { "the left side is not one number" };
+        const ExactNumber* numbers[2] = { &problem.operands[0], &problem.rightOperands[0] };
+        std::int64_t units[2] {};
+        for (std::size_t i = 0; i < 2; ++i) {
+            const auto read = unitsOf(*numbers[i], places[i]);
+            if (!read)
+                return { "a number with more places than its side's" };
+            units[i] = *read;
+            const Range range = OperandRange(section, i);
+            if (units[i] < std::max(range.min, 1) || units[i] > range.max)
+                violations.push_back("number " + std::to_string(units[i]) + " out of its range");
+            const int other = places[1 - i];
+            const std::int64_t added = TenTo(std::max(places[i] - other, 0));
+            const bool padded
+                = places[i] > other && units[i] % added == 0 && (units[i] / added) % 10 != 0;
+            if (units[i] % 10 == 0 && !padded)
+                violations.push_back(WithAllPlaces(units[i], places[i]) + " ends in 0");
+        }
+        if (units[0] == units[1] && places[0] == places[1])
+            violations.push_back("two numbers written alike");
+        leftUnits = units[0];
+        leftScale = TenTo(places[0]);
+        rightUnits = units[1];
+        rightScale = TenTo(places[1]);
+        leftText = WithAllPlaces(units[0], places[0]);
+        rightText = WithAllPlaces(units[1], places[1]);
+    } else {
+        Section sides = section;
+        sides.kind = ProblemKind::Result;
+        Problem side = problem;
+        side.kind = ProblemKind::Result;
+        side.rightOperands.clear();
+        if (problem.operands.size() != 2 || problem.operations.size() != 1)
+            return { "the left side is not a problem of two decimals" };
+        for (const std::string& broken : DecimalViolations(sides, side))
+            violations.push_back("left side: " + broken);
+        const auto a = unitsOf(problem.operands[0], places[0]);
+        const auto b = unitsOf(problem.operands[1], places[1]);
+        if (!a || !b)
+            return violations;
+        const Operation operation = problem.operations[0];
+        const std::int64_t x = *a * TenTo(common - places[0]);
+        const std::int64_t y = *b * TenTo(common - places[1]);
+        leftScale = TenTo(common);
+        switch (operation) {
+        case Operation::Add:
+            leftUnits = x + y;
+            break;
+        case Operation::Subtract:
+            leftUnits = x - y;
+            break;
+        case Operation::Multiply:
+            leftUnits = *a * *b;
+            leftScale = TenTo(places[0] + places[1]);
+            break;
+        case Operation::Divide:
+            leftUnits = *a * TenTo(places[1]);
+            leftScale = *b * TenTo(places[0]);
+            break;
+        }
+        // Read finer than any answer's places: a number equal to the value has its places
+        // (2.99×0.3○0.897), any other at most the operands' larger places.
+        const int finest = common + 4;
+        const auto n = unitsOf(problem.rightOperands[0], finest);
+        if (!n)
+            return { "the number beside the problem has more places than any answer" };
+        rightUnits = *n;
+        rightScale = TenTo(finest);
+        const bool equal = rightUnits * leftScale == leftUnits * rightScale;
+        if (!equal && rightUnits % TenTo(finest - common) != 0)
+            violations.push_back("the number beside the problem has more places than the operands");
+        if (rightUnits < section.result.min * rightScale
+            || rightUnits > section.result.max * rightScale)
+            violations.push_back("the number beside the problem is out of the result range");
+        // |n - value| in steps of the operands' last place, at most ten.
+        const std::int64_t apart = rightUnits * leftScale - leftUnits * rightScale;
+        const std::int64_t step = leftScale * TenTo(finest - common);
+        if (apart > 10 * step || -apart > 10 * step)
+            violations.push_back("the number beside the problem is more than ten steps away");
+        leftText = Plain(*a, places[0]) + OperationSymbol(operation) + Plain(*b, places[1]);
+        rightText = Plain(rightUnits, finest);
+    }
+    if (problem.answer.numerator() * leftScale != leftUnits * problem.answer.denominator()
+        || problem.rightAnswer != problem.rightOperands[0])
+        violations.push_back("wrong value of a side");
+    const std::int64_t left = leftUnits * rightScale;
+    const std::int64_t right = rightUnits * leftScale;
+    const std::string written = leftText
+        + (left < right         ? "<"
+                : left == right ? "="
+                                : ">")
+        + rightText;
+    if (AnswerText(problem) != written)
+        violations.push_back("the answer page writes " + AnswerText(problem) + ", not " + written);
+    return violations;
+}
+
 } // namespace
 
 std::vector<std::string> RuleViolations(const Section& section, const Problem& problem)
@@ -592,7 +743,8 @@ std::vector<std::string> RuleViolations(const Section& section, const Problem& p
     if (IsFractionSection(section))
         return FractionRuleViolations(section, problem);
     if (section.kind == ProblemKind::Compare)
-        return ComparisonViolations(section, problem);
+        return section.decimals.empty() ? ComparisonViolations(section, problem)
+                                        : DecimalComparisonViolations(section, problem);
     std::vector<std::string> violations;
     const auto terms = static_cast<std::size_t>(section.terms);
     if (problem.kind != section.kind)
@@ -672,8 +824,11 @@ std::string SameProblemKey(const Problem& problem)
                 return written.operands.front().fractionText();
             return SameProblemKey(written).substr(2);
         };
+        // 3.5 and 3.50, 1/2 and 2/4 are written apart.
         return "3:" + side(problem.operands, problem.operations) + "○"
-            + side(problem.rightOperands, problem.rightOperations);
+            + side(problem.rightOperands, problem.rightOperations) + ":"
+            + std::to_string(problem.sidePlaces[0]) + "," + std::to_string(problem.sidePlaces[1])
+            + ":" + std::to_string(problem.writtenDenominator);
     }
     if (problem.operands.size() > 3 || !problem.brackets.empty())
         return std::to_string(static_cast<int>(problem.kind)) + ":" + PrintedLeftSide(problem);

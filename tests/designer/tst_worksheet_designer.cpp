@@ -978,6 +978,12 @@ private slots:
         Design decimalChain = MixedDesign();
         decimalChain.sections[2].decimals = { 1 };
         QTest::newRow("decimals in a chain") << decimalChain << "小数：小数题只能是“两个数”$";
+        Design problemsOfDecimals = comparing;
+        problemsOfDecimals.sections[0].sides = CompareSides::ProblemProblem;
+        problemsOfDecimals.sections[0].decimals = { 1 };
+        QTest::newRow("two problems of decimals compared")
+            << problemsOfDecimals
+            << "比大小的两边：小数或分数比大小，两边要选“算式和数”或“两个数”$";
     }
 
     void refusalWordedForTheTeacher()

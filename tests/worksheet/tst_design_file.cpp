@@ -328,6 +328,21 @@ void DesignFileTest::refusesMistakesNamingTheField_data()
         << QByteArray(R"({"sections": [{"fractions": true, "whole_operands": true}]})")
         << "line 1: section 1, whole_operands: takes its whole numbers from operands"
         << "第 1 行，第 1 节的“整数与分数”（whole_operands）：整数取自“运算数的范围”";
+    QTest::newRow("comparison of decimals and fractions at once")
+        << QByteArray(R"({"sections": [{"kind": "compare", "decimals": 1, "fractions": true}]})")
+        << "line 1: section 1, fractions: cannot go with decimals"
+        << "第 1 行，第 1 节的“分数”（fractions）：比大小的数是小数或分数，不能两样都选";
+    QTest::newRow("two problems of decimals compared")
+        << QByteArray(
+               R"({"sections": [{"kind": "compare", "sides": "problem-problem", "decimals": 1}]})")
+        << "line 1: section 1, sides: must be \"problem-number\" or \"number-number\""
+        << "第 1 行，第 1 "
+           "节的“比大小的两边”（sides）：小数或分数比大小，两边要是“算式和数”或“两个数”";
+    QTest::newRow("two fractions compared with whole operands")
+        << QByteArray(R"({"sections": [{"kind": "compare", "sides": "number-number", )"
+                      R"("fractions": true, "whole_operands": true, "operands": [1, 9]}]})")
+        << "line 1: section 1, whole_operands: is for problems"
+        << "第 1 行，第 1 节的“整数与分数”（whole_operands）：两个数比大小时两边都是分数";
 }
 
 // A mistake is refused with a message that says where it is, in the language asked for; in

@@ -37,6 +37,19 @@ private slots:
         common.kind = ProblemKind::CommonDenominator;
         common.fractions.denominators = { 2, 20 };
         QTest::newRow("common denominators") << common;
+        Section twoFractions = different;
+        twoFractions.kind = ProblemKind::Compare;
+        twoFractions.sides = CompareSides::NumberNumber;
+        twoFractions.fractions.improper = true;
+        QTest::newRow("two fractions compared") << twoFractions;
+        Section beside = mixed;
+        beside.kind = ProblemKind::Compare;
+        beside.operations = { Operation::Add, Operation::Multiply };
+        beside.operands = { { 1, 20 } };
+        beside.result = { 0, 100 };
+        QTest::newRow("a problem compared with a number, over one denominator") << beside;
+        beside.fractions.sameDenominator = false;
+        QTest::newRow("a problem compared with a number, mixed numbers") << beside;
     }
 
     // A sheet is laid out for the section's largest problems: no problem drawn, set or answered,
