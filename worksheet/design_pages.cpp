@@ -5,6 +5,7 @@
 #include "core/worksheet_refusal.h"
 #include "worksheet/design_painter.h"
 #include "worksheet/header_fields.h"
+#include "worksheet/nominal_widths.h"
 
 namespace {
 
@@ -61,10 +62,10 @@ std::vector<PageSection> Sections(const numora::worksheet::Design& design,
 
 // An answer written out is longer than its problem: a section whose answers are too wide for
 // its columns takes fewer on the answer page.
-void FitAnswerColumns(std::vector<PageSection>& sections)
+void FitAnswerColumns(std::vector<PageSection>& sections, NominalWidths& widths)
 {
     for (;;) {
-        const auto fit = FitPageSections(sections);
+        const auto fit = FitPageSections(sections, &widths);
         const auto* refusal = std::get_if<design_layout::SectionsRefusal>(&fit);
         if (!refusal || !refusal->tooWide || sections[refusal->section].columns == 1)
             return;
@@ -105,6 +106,9 @@ std::vector<WorksheetPage> DesignWorksheetPages(const numora::worksheet::Design&
         largest.push_back(numora::worksheet::LargestProblems(section));
     const std::size_t count = sheets.size();
     std::vector<WorksheetPage> pages(count * 2);
+    // The sheets of a design write many of the same texts, and each sheet's answer page all of its
+    // problems' texts again: each text is measured once for all of them.
+    const auto widths = std::make_shared<NominalWidths>();
     for (std::size_t sheet = 0; sheet < count; ++sheet) {
         WorksheetPage& problems = pages[sheet];
         problems.title = QString::fromStdString(design.title);
@@ -113,7 +117,8 @@ std::vector<WorksheetPage> DesignWorksheetPages(const numora::worksheet::Design&
         problems.sections = Sections(design, sheets[sheet], largest, false);
         for (const auto field : design.fields)
             problems.fields << numora::worksheet::HeaderFieldCaption(field);
-        const auto fit = FitPageSections(problems.sections);
+        problems.widths = widths;
+        const auto fit = FitPageSections(problems.sections, widths.get());
         if (const auto* refusal = std::get_if<design_layout::SectionsRefusal>(&fit))
             Refuse(design, *refusal);
 
@@ -122,7 +127,8 @@ std::vector<WorksheetPage> DesignWorksheetPages(const numora::worksheet::Design&
         answers.nameLines = false;
         answers.pageNumber = static_cast<int>(count + sheet + 1);
         answers.sections = Sections(design, sheets[sheet], largest, true);
-        FitAnswerColumns(answers.sections);
+        answers.widths = widths;
+        FitAnswerColumns(answers.sections, *widths);
     }
     return pages;
 }

@@ -4,18 +4,19 @@
 #include "app/window_font.h"
 #include "core/worksheet_comparison.h"
 #include "worksheet/fraction_painter.h"
+#include "worksheet/nominal_widths.h"
 #include "worksheet/stepwise_painter.h"
 #include "worksheet/vertical_painter.h"
 #include "worksheet/worksheet_layout.h"
 
 #include <QFontMetricsF>
-#include <QHash>
 #include <QPainter>
 #include <QPen>
 #include <QStringList>
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <unordered_map>
 
 namespace {
@@ -39,9 +40,12 @@ QString PrintedProblem(const Problem& problem)
 {
     // The blank is wide enough to write two or three digits in; a comparison's ○ stands apart
     // from its sides.
-    return QString::fromStdString(numora::worksheet::ProblemText(problem))
-        .replace(QStringLiteral("（ ）"), QStringLiteral("（　　）"))
-        .replace(QStringLiteral("○"), QStringLiteral(" ○ "));
+    QString text = QString::fromStdString(numora::worksheet::ProblemText(problem));
+    if (text.contains(u'（'))
+        text.replace(QStringLiteral("（ ）"), QStringLiteral("（　　）"));
+    if (text.contains(u'○'))
+        text.replace(QStringLiteral("○"), QStringLiteral(" ○ "));
+    return text;
 }
 
 QString PrintedAnswer(const Problem& problem)
@@ -61,13 +65,13 @@ QString PrintedAnswer(const Problem& problem)
 class Measure
 {
 public:
-    qreal width(const QString& text) const
-    {
-        const auto known = m_widths.constFind(text);
-        if (known != m_widths.cend())
-            return *known;
-        return *m_widths.insert(text, m_metrics.horizontalAdvance(text) / m_size);
-    }
+    explicit Measure(NominalWidths* widths)
+        : m_widths(widths ? widths : &m_own.emplace())
+    { }
+    Measure(const Measure&) = delete;
+    Measure& operator=(const Measure&) = delete;
+
+    qreal width(const QString& text) const { return (*m_widths)(text); }
     const QString& printed(const Problem& problem) const
     {
         return Written(m_printed, problem, PrintedProblem);
@@ -79,7 +83,8 @@ public:
     qreal digit() const { return width(QStringLiteral("0")); }
     qreal stepwiseWidth(const Problem& problem, bool withAnswers) const
     {
-        return stepwise_painter::CellWidth(problem, withAnswers, m_metrics, m_size);
+        return stepwise_painter::CellWidth(
+            problem, withAnswers, m_widths->metrics(), NominalFontSize);
     }
 
 private:
@@ -93,9 +98,8 @@ private:
         return text->second;
     }
 
-    qreal m_size = NominalFontSize;
-    QFontMetricsF m_metrics { WindowFont(NominalFontSize) };
-    mutable QHash<QString, qreal> m_widths;
+    std::optional<NominalWidths> m_own;
+    NominalWidths* m_widths;
     mutable Texts m_printed;
     mutable Texts m_answers;
 };
@@ -127,40 +131,39 @@ SectionNeeds Needs(const PageSection& section, const Measure& measure)
         static_cast<int>(section.problems.size()), RowHeight, 0 };
     qreal problemWidth = 0;
     qreal answerWidth = AnswerRoom;
-    std::vector<Problem> measured = section.problems;
-    measured.insert(measured.end(), section.largest.begin(), section.largest.end());
     if (section.withAnswers)
         needs.rowHeight = AnswerRowHeight;
     qreal fractionWidth = 0;
-    for (const Problem& problem : measured) {
-        if (problem.fractions) {
-            needs.rowHeight = std::max(needs.rowHeight, FractionRowHeight);
-            fractionWidth
-                = std::max(fractionWidth, FractionProblemWidth(problem, section.withAnswers));
-            continue;
+    for (const auto* problems : { &section.problems, &section.largest })
+        for (const Problem& problem : *problems) {
+            if (problem.fractions) {
+                needs.rowHeight = std::max(needs.rowHeight, FractionRowHeight);
+                fractionWidth
+                    = std::max(fractionWidth, FractionProblemWidth(problem, section.withAnswers));
+                continue;
+            }
+            if (section.kind == ProblemKind::Stepwise) {
+                needs.rowHeight = std::max(needs.rowHeight, stepwise_painter::CellHeight(problem));
+                needs.cellWidth = std::max(
+                    needs.cellWidth, measure.stepwiseWidth(problem, section.withAnswers));
+            } else if (section.withAnswers && DrawnWithAnswer(section, problem)) {
+                const QSizeF cell = VerticalCell(section, problem, measure);
+                needs.cellWidth = std::max(needs.cellWidth, cell.width());
+                needs.rowHeight = std::max(needs.rowHeight, cell.height());
+            } else if (section.withAnswers && section.kind != ProblemKind::Result) {
+                needs.cellWidth = std::max(needs.cellWidth, measure.width(measure.answer(problem)));
+            } else if (section.kind == ProblemKind::Vertical) {
+                const QSizeF cell = VerticalCell(section, problem, measure);
+                needs.cellWidth = std::max(needs.cellWidth, cell.width());
+                needs.rowHeight = std::max(needs.rowHeight, cell.height());
+            } else if (section.kind == ProblemKind::Compare) {
+                // Room in the ○ for the sign is the ○ itself.
+                problemWidth = std::max(problemWidth, measure.width(measure.printed(problem)));
+            } else {
+                problemWidth = std::max(problemWidth, measure.width(measure.printed(problem)));
+                answerWidth = std::max(answerWidth, AnswerWidth(problem, measure));
+            }
         }
-        if (section.kind == ProblemKind::Stepwise) {
-            needs.rowHeight = std::max(needs.rowHeight, stepwise_painter::CellHeight(problem));
-            needs.cellWidth
-                = std::max(needs.cellWidth, measure.stepwiseWidth(problem, section.withAnswers));
-        } else if (section.withAnswers && DrawnWithAnswer(section, problem)) {
-            const QSizeF cell = VerticalCell(section, problem, measure);
-            needs.cellWidth = std::max(needs.cellWidth, cell.width());
-            needs.rowHeight = std::max(needs.rowHeight, cell.height());
-        } else if (section.withAnswers && section.kind != ProblemKind::Result) {
-            needs.cellWidth = std::max(needs.cellWidth, measure.width(measure.answer(problem)));
-        } else if (section.kind == ProblemKind::Vertical) {
-            const QSizeF cell = VerticalCell(section, problem, measure);
-            needs.cellWidth = std::max(needs.cellWidth, cell.width());
-            needs.rowHeight = std::max(needs.rowHeight, cell.height());
-        } else if (section.kind == ProblemKind::Compare) {
-            // Room in the ○ for the sign is the ○ itself.
-            problemWidth = std::max(problemWidth, measure.width(measure.printed(problem)));
-        } else {
-            problemWidth = std::max(problemWidth, measure.width(measure.printed(problem)));
-            answerWidth = std::max(answerWidth, AnswerWidth(problem, measure));
-        }
-    }
     // A 口算 problem stands in the same place on its answer page, its answer on the line.
     if (section.kind == ProblemKind::Result)
         needs.cellWidth = problemWidth + answerWidth;
@@ -191,10 +194,10 @@ void DrawResultProblem(QPainter& painter, const QRectF& inner, const Problem& pr
     const qreal left = inner.left() + problemWidth + AnswerLineGap * em;
     const qreal right = std::min(inner.left() + problemWidth + answerWidth, inner.right());
     const qreal lineY = inner.center().y() + AnswerLineDrop * em;
-    painter.save();
+    const QPen textPen = painter.pen();
     painter.setPen(QPen(Qt::black, worksheet_layout::RuleWidth));
     painter.drawLine(QPointF(left, lineY), QPointF(right, lineY));
-    painter.restore();
+    painter.setPen(textPen);
     if (withAnswer)
         painter.drawText(QRectF(left, inner.top(), right - left, inner.height()),
             Qt::AlignHCenter | Qt::AlignVCenter | Qt::TextSingleLine,
@@ -269,14 +272,16 @@ void DrawSection(QPainter& painter, const PageSection& section, const SectionPla
 
 } // namespace
 
-std::variant<SectionsFit, SectionsRefusal> FitPageSections(const std::vector<PageSection>& sections)
+std::variant<SectionsFit, SectionsRefusal> FitPageSections(
+    const std::vector<PageSection>& sections, NominalWidths* widths)
 {
-    return FitSections(AllNeeds(sections, Measure()));
+    return FitSections(AllNeeds(sections, Measure(widths)));
 }
 
-void PaintPageSections(QPainter& painter, const std::vector<PageSection>& sections)
+void PaintPageSections(
+    QPainter& painter, const std::vector<PageSection>& sections, NominalWidths* widths)
 {
-    const Measure measure;
+    const Measure measure(widths);
     const std::vector<SectionNeeds> needs = AllNeeds(sections, measure);
     auto fit = FitSections(needs);
     // Pages are refused before they are printed when they do not fit; should one still come

@@ -9,16 +9,20 @@
 #include <variant>
 #include <vector>
 
+class NominalWidths;
 class QFont;
 class QPainter;
 class QString;
 
-/// Where a designed page's sections stand, all at one type size, or why they do not fit.
+/// Where a designed page's sections stand, all at one type size, or why they do not fit. Texts
+/// are measured into `widths` when given, and taken from there when measured already.
 std::variant<design_layout::SectionsFit, design_layout::SectionsRefusal> FitPageSections(
-    const std::vector<PageSection>& sections);
+    const std::vector<PageSection>& sections, NominalWidths* widths = nullptr);
 
-/// Paints a designed page's sections below its header, in the page's own units.
-void PaintPageSections(QPainter& painter, const std::vector<PageSection>& sections);
+/// Paints a designed page's sections below its header, in the page's own units; `widths` as
+/// for FitPageSections.
+void PaintPageSections(
+    QPainter& painter, const std::vector<PageSection>& sections, NominalWidths* widths = nullptr);
 
 /// The type of a section's heading: its usual size, or smaller for a heading too long for
 /// `width`, so that the whole heading is printed rather than cut at the margin.

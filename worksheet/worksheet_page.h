@@ -8,7 +8,10 @@
 #include <QStringList>
 
 #include <array>
+#include <memory>
 #include <vector>
+
+class NominalWidths;
 
 // One printed page: a sheet of 30 problems, or its answers; or a designed sheet, or its answers.
 struct WorksheetPage
@@ -33,4 +36,7 @@ struct WorksheetPage
     /// A designed sheet's header fields (姓名, 班级, …), in order, when nameLines is set; a sheet
     /// of 30 problems has its own four.
     QStringList fields;
+    /// The widths of a designed sheet's texts, measured while its pages were laid out and shared
+    /// by them, so that painting them measures no text again; painting measures anew without.
+    std::shared_ptr<NominalWidths> widths;
 };

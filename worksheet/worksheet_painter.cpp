@@ -172,7 +172,7 @@ void PaintWorksheetPage(QPainter& painter, const QRectF& area, const WorksheetPa
     if (page.sections.empty())
         DrawRows(painter, page);
     else
-        PaintPageSections(painter, page.sections);
+        PaintPageSections(painter, page.sections, page.widths.get());
     painter.setFont(WindowFont(PageNumberFontSize));
     painter.drawText(
         PageNumberRect(), Qt::AlignCenter, QStringLiteral("第 %1 页").arg(page.pageNumber));
