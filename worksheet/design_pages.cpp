@@ -5,6 +5,9 @@
 #include "core/worksheet_refusal.h"
 #include "worksheet/design_painter.h"
 #include "worksheet/header_fields.h"
+#include "worksheet/qr_symbol.h"
+#include "worksheet/sheet_code.h"
+#include "worksheet/worksheet_painter.h"
 
 namespace {
 
@@ -54,7 +57,9 @@ std::vector<PageSection> Sections(const numora::worksheet::Design& design,
             ? ProblemKind::Result
             : section.kind;
         sections.push_back({ QString::fromStdString(section.heading), SectionColumns(design, i),
-            kind, sheet.sections[i], largest[i], withAnswers });
+            kind, sheet.sections[i], largest[i], withAnswers,
+            kind == ProblemKind::Result && section.listed.empty()
+                && section.remainder != numora::worksheet::RemainderRule::None });
     }
     return sections;
 }
@@ -103,6 +108,14 @@ std::vector<WorksheetPage> DesignWorksheetPages(const numora::worksheet::Design&
     LargestOfSections largest;
     for (const auto& section : design.sections)
         largest.push_back(numora::worksheet::LargestProblems(section));
+    // The sheets' code names the design; its QR code is as large as the longest 卷号 makes it,
+    // so that every sheet of the design has one layout.
+    std::string designCode = sheet_code::DesignPart(design);
+    qreal codeRoom = 0;
+    if (const auto symbol = EncodeQrSymbol(sheet_code::LongestCode(designCode)))
+        codeRoom = SheetCodeRoom(symbol->size);
+    else
+        designCode.clear();
     const std::size_t count = sheets.size();
     std::vector<WorksheetPage> pages(count * 2);
     for (std::size_t sheet = 0; sheet < count; ++sheet) {
@@ -113,7 +126,9 @@ std::vector<WorksheetPage> DesignWorksheetPages(const numora::worksheet::Design&
         problems.sections = Sections(design, sheets[sheet], largest, false);
         for (const auto field : design.fields)
             problems.fields << numora::worksheet::HeaderFieldCaption(field);
-        const auto fit = FitPageSections(problems.sections);
+        problems.designCode = designCode;
+        problems.codeRoom = codeRoom;
+        const auto fit = FitPageSections(problems.sections, codeRoom);
         if (const auto* refusal = std::get_if<design_layout::SectionsRefusal>(&fit))
             Refuse(design, *refusal);
 
