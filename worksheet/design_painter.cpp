@@ -41,6 +41,8 @@ const QString RemainderDots = QStringLiteral("……");
 // An answer written on a line reaches this far above the row's middle, and a little below the line.
 constexpr qreal WritingAbove = 1;
 constexpr qreal WritingBelow = 0.25;
+// Brackets and a ○ stand on the row's middle; what is written in them too.
+constexpr qreal MarkedHalfHeight = 0.8;
 
 QString PrintedProblem(const Problem& problem)
 {
@@ -369,8 +371,7 @@ QRectF MarkedPart(
     const qreal em = font.pixelSize();
     const qreal left = inner.left() + metrics.horizontalAdvance(printed.left(at));
     const qreal width = metrics.horizontalAdvance(printed.mid(at, length));
-    return { left, inner.center().y() - WritingAbove * em, width,
-        (WritingAbove + WritingBelow) * em };
+    return { left, inner.center().y() - MarkedHalfHeight * em, width, 2 * MarkedHalfHeight * em };
 }
 
 } // namespace

@@ -144,8 +144,10 @@ QByteArray CompactDesignText(const Design& design, std::vector<std::string>& lis
         for (const std::string& problem : design.sections[index].listed) {
             const auto inCode = ListedInCode(problem);
             written = written && inCode;
-            if (inCode)
-                field += ' ' + *inCode;
+            if (inCode) {
+                field += ' ';
+                field += *inCode;
+            }
         }
         if (written) {
             section.remove(QStringLiteral("problems"));
