@@ -40,14 +40,14 @@ qreal FixedHeight(const SectionNeeds& section)
     return (section.heading ? HeadingHeight : 0) + SectionGap;
 }
 
-SectionsRefusal Refusal(const std::vector<SectionNeeds>& sections)
+SectionsRefusal Refusal(const std::vector<SectionNeeds>& sections, qreal footRoom)
 {
     for (std::size_t i = 0; i < sections.size(); ++i) {
         const SectionNeeds& section = sections[i];
         if (section.cellWidth * MinimumFontSize > CellWidth(section) - 2 * CellInset)
             return { i, true, 0 };
     }
-    qreal left = ContentHeight();
+    qreal left = ContentHeight() - footRoom;
     for (std::size_t i = 0; i < sections.size(); ++i) {
         const SectionNeeds& section = sections[i];
         const qreal rows = Rows(section) * section.rowHeight * MinimumFontSize;
@@ -63,8 +63,10 @@ SectionsRefusal Refusal(const std::vector<SectionNeeds>& sections)
 
 } // namespace
 
-std::variant<SectionsFit, SectionsRefusal> FitSections(const std::vector<SectionNeeds>& sections)
+std::variant<SectionsFit, SectionsRefusal> FitSections(
+    const std::vector<SectionNeeds>& sections, qreal footRoom)
 {
+    const qreal height = ContentHeight() - footRoom;
     qreal fixed = 0;
     qreal rowEms = 0;
     qreal size = NominalFontSize;
@@ -74,14 +76,13 @@ std::variant<SectionsFit, SectionsRefusal> FitSections(const std::vector<Section
         size = std::min(size, (CellWidth(section) - 2 * CellInset) / section.cellWidth);
     }
     if (rowEms > 0)
-        size = std::min(size, (ContentHeight() - fixed) / rowEms);
+        size = std::min(size, (height - fixed) / rowEms);
     const int fontSize = static_cast<int>(std::floor(size));
     if (fontSize < MinimumFontSize)
-        return Refusal(sections);
+        return Refusal(sections, footRoom);
     // A short sheet spreads its rows down the page: room to write, and easier to read.
-    const qreal spread = rowEms > 0
-        ? std::clamp((ContentHeight() - fixed) / (rowEms * fontSize), 1.0, MaximumSpread)
-        : 1.0;
+    const qreal spread
+        = rowEms > 0 ? std::clamp((height - fixed) / (rowEms * fontSize), 1.0, MaximumSpread) : 1.0;
     return PlaceSections(sections, fontSize, spread);
 }
 

@@ -62,7 +62,9 @@ struct SectionsRefusal
 
 /// The largest type size, up to NominalFontSize, at which every section fits, and its places;
 /// rows share the room left over, up to MaximumSpread times their height.
-std::variant<SectionsFit, SectionsRefusal> FitSections(const std::vector<SectionNeeds>& sections);
+/// They leave `footRoom` free at the bottom.
+std::variant<SectionsFit, SectionsRefusal> FitSections(
+    const std::vector<SectionNeeds>& sections, qreal footRoom = 0);
 
 /// The places of the sections at `fontSize`, whether they fit or not.
 SectionsFit PlaceSections(

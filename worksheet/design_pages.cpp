@@ -6,6 +6,9 @@
 #include "worksheet/design_painter.h"
 #include "worksheet/header_fields.h"
 #include "worksheet/nominal_widths.h"
+#include "worksheet/qr_symbol.h"
+#include "worksheet/sheet_code.h"
+#include "worksheet/worksheet_painter.h"
 
 namespace {
 
@@ -55,7 +58,9 @@ std::vector<PageSection> Sections(const numora::worksheet::Design& design,
             ? ProblemKind::Result
             : section.kind;
         sections.push_back({ QString::fromStdString(section.heading), SectionColumns(design, i),
-            kind, sheet.sections[i], largest[i], withAnswers });
+            kind, sheet.sections[i], largest[i], withAnswers,
+            kind == ProblemKind::Result && section.listed.empty()
+                && section.remainder != numora::worksheet::RemainderRule::None });
     }
     return sections;
 }
@@ -104,6 +109,14 @@ std::vector<WorksheetPage> DesignWorksheetPages(const numora::worksheet::Design&
     LargestOfSections largest;
     for (const auto& section : design.sections)
         largest.push_back(numora::worksheet::LargestProblems(section));
+    // The sheets' code names the design; its QR code is as large as the longest 卷号 makes it,
+    // so that every sheet of the design has one layout.
+    std::string designCode = sheet_code::DesignPart(design);
+    qreal codeRoom = 0;
+    if (const auto symbol = EncodeQrSymbol(sheet_code::LongestCode(designCode)))
+        codeRoom = SheetCodeRoom(symbol->size);
+    else
+        designCode.clear();
     const std::size_t count = sheets.size();
     std::vector<WorksheetPage> pages(count * 2);
     // The sheets of a design write many of the same texts, and each sheet's answer page all of its
@@ -118,7 +131,9 @@ std::vector<WorksheetPage> DesignWorksheetPages(const numora::worksheet::Design&
         for (const auto field : design.fields)
             problems.fields << numora::worksheet::HeaderFieldCaption(field);
         problems.widths = widths;
-        const auto fit = FitPageSections(problems.sections, widths.get());
+        problems.designCode = designCode;
+        problems.codeRoom = codeRoom;
+        const auto fit = FitPageSections(problems.sections, codeRoom, widths.get());
         if (const auto* refusal = std::get_if<design_layout::SectionsRefusal>(&fit))
             Refuse(design, *refusal);
 

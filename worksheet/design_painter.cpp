@@ -10,6 +10,7 @@
 #include "worksheet/worksheet_layout.h"
 
 #include <QFontMetricsF>
+#include <QLineF>
 #include <QPainter>
 #include <QPen>
 #include <QStringList>
@@ -35,6 +36,14 @@ constexpr qreal AnswerRoom = 2.5;
 // The answer's line after "=": a little apart from it, and just below the digits' baseline.
 constexpr qreal AnswerLineGap = 0.15;
 constexpr qreal AnswerLineDrop = 0.55;
+// A remainder's line after "……", and the quotient's before it: room for two digits by hand.
+constexpr qreal RemainderLine = 1.6;
+const QString RemainderDots = QStringLiteral("……");
+// An answer written on a line reaches this far above the row's middle, and a little below the line.
+constexpr qreal WritingAbove = 1;
+constexpr qreal WritingBelow = 0.25;
+// Brackets and a ○ stand on the row's middle; what is written in them too.
+constexpr qreal MarkedHalfHeight = 0.8;
 
 QString PrintedProblem(const Problem& problem)
 {
@@ -118,11 +127,22 @@ QSizeF VerticalCell(const PageSection& section, const Problem& problem, const Me
         section.withAnswers);
 }
 
-// The room after a 口算 problem's "=": its answer, a remainder included, and a digit to spare.
-qreal AnswerWidth(const Problem& problem, const Measure& measure)
+bool HasRemainderLine(const PageSection& section, const Problem& problem)
+{
+    return section.remainders && problem.operations.size() == 1
+        && problem.operations[0] == Operation::Divide;
+}
+
+// The room after a 口算 problem's "=": its answer, a remainder included, and a digit to spare;
+// in a section of remainders, two lines with "……" between them.
+qreal AnswerWidth(const PageSection& section, const Problem& problem, const Measure& measure)
 {
     const QString answer = measure.answer(problem).mid(measure.printed(problem).size());
-    return std::max(AnswerRoom, measure.width(answer) + measure.digit());
+    qreal width = std::max(AnswerRoom, measure.width(answer) + measure.digit());
+    if (HasRemainderLine(section, problem))
+        width
+            = std::max(width, 2 * RemainderLine + measure.width(RemainderDots) + 3 * AnswerLineGap);
+    return width;
 }
 
 SectionNeeds Needs(const PageSection& section, const Measure& measure)
@@ -161,7 +181,7 @@ SectionNeeds Needs(const PageSection& section, const Measure& measure)
                 problemWidth = std::max(problemWidth, measure.width(measure.printed(problem)));
             } else {
                 problemWidth = std::max(problemWidth, measure.width(measure.printed(problem)));
-                answerWidth = std::max(answerWidth, AnswerWidth(problem, measure));
+                answerWidth = std::max(answerWidth, AnswerWidth(section, problem, measure));
             }
         }
     // A 口算 problem stands in the same place on its answer page, its answer on the line.
@@ -182,26 +202,86 @@ std::vector<SectionNeeds> AllNeeds(const std::vector<PageSection>& sections, con
     return needs;
 }
 
+// What a section's cells share: the widest problem, so that the "=" of a column stand in a
+// line, the places of its 竖式, so that their units do, and the answer lines' length (in ems).
+struct SectionMeasures
+{
+    qreal problemWidth = 0;
+    qreal answerWidth = AnswerRoom;
+    vertical_painter::Places places;
+};
+
+SectionMeasures MeasureSection(const PageSection& section, const Measure& measure)
+{
+    SectionMeasures measures;
+    for (const Problem& problem : section.problems) {
+        measures.problemWidth
+            = std::max(measures.problemWidth, measure.width(measure.printed(problem)));
+        vertical_painter::Widen(measures.places, problem);
+    }
+    // Every sheet of a design has answer lines of one length, as long as its longest answer needs.
+    for (const auto* problems : { &section.problems, &section.largest })
+        for (const Problem& problem : *problems)
+            measures.answerWidth
+                = std::max(measures.answerWidth, AnswerWidth(section, problem, measure));
+    return measures;
+}
+
+// The lines after a 口算 problem's "=": one for the answer, or the quotient's, "……" and the
+// remainder's.
+struct ResultLines
+{
+    QLineF answer;
+    QRectF dots; // empty without a remainder
+    QLineF remainder;
+};
+
+ResultLines ResultLinesOf(const QRectF& inner, qreal em, qreal problemWidth, qreal answerWidth,
+    qreal dotsWidth, bool remainder)
+{
+    const qreal left = inner.left() + problemWidth + AnswerLineGap * em;
+    const qreal right = std::min(inner.left() + problemWidth + answerWidth, inner.right());
+    const qreal lineY = inner.center().y() + AnswerLineDrop * em;
+    if (!remainder)
+        return { QLineF(left, lineY, right, lineY), {}, {} };
+    const qreal gap = AnswerLineGap * em;
+    const qreal each = (right - left - dotsWidth - 2 * gap) / 2;
+    const QRectF dots(left + each + gap, inner.top(), dotsWidth, inner.height());
+    return { QLineF(left, lineY, left + each, lineY), dots,
+        QLineF(dots.right() + gap, lineY, right, lineY) };
+}
+
+// Where an answer written on `line` stands.
+QRectF WritingOn(const QLineF& line, const QRectF& inner, qreal em)
+{
+    const qreal top = inner.center().y() - WritingAbove * em;
+    return { line.x1(), top, line.dx(), line.y1() + WritingBelow * em - top };
+}
+
 // A 口算 problem right-aligned on its "=", then the line to write the answer on, as the window's
 // practice sheet prints it; an answer page writes the answer on that line.
 void DrawResultProblem(QPainter& painter, const QRectF& inner, const Problem& problem,
-    const Measure& measure, qreal problemWidth, qreal answerWidth, bool withAnswer)
+    const Measure& measure, qreal problemWidth, const ResultLines& lines, bool withAnswer)
 {
     const QString& printed = measure.printed(problem);
     painter.drawText(QRectF(inner.left(), inner.top(), problemWidth, inner.height()),
         Qt::AlignRight | Qt::AlignVCenter | Qt::TextSingleLine, printed);
-    const qreal em = painter.font().pixelSize();
-    const qreal left = inner.left() + problemWidth + AnswerLineGap * em;
-    const qreal right = std::min(inner.left() + problemWidth + answerWidth, inner.right());
-    const qreal lineY = inner.center().y() + AnswerLineDrop * em;
     const QPen textPen = painter.pen();
     painter.setPen(QPen(Qt::black, worksheet_layout::RuleWidth));
-    painter.drawLine(QPointF(left, lineY), QPointF(right, lineY));
+    painter.drawLine(lines.answer);
+    if (!lines.dots.isEmpty() && !withAnswer)
+        painter.drawLine(lines.remainder);
     painter.setPen(textPen);
-    if (withAnswer)
-        painter.drawText(QRectF(left, inner.top(), right - left, inner.height()),
+    if (!lines.dots.isEmpty() && !withAnswer)
+        painter.drawText(
+            lines.dots, Qt::AlignHCenter | Qt::AlignVCenter | Qt::TextSingleLine, RemainderDots);
+    if (withAnswer) {
+        const QLineF whole
+            = lines.dots.isEmpty() ? lines.answer : QLineF(lines.answer.p1(), lines.remainder.p2());
+        painter.drawText(QRectF(whole.x1(), inner.top(), whole.dx(), inner.height()),
             Qt::AlignHCenter | Qt::AlignVCenter | Qt::TextSingleLine,
             measure.answer(problem).mid(printed.size()));
+    }
 }
 
 } // namespace
@@ -228,19 +308,8 @@ void DrawSection(QPainter& painter, const PageSection& section, const SectionPla
     }
     const QFont font = WindowFont(fontSize);
     painter.setFont(font);
-    // The widest problem and 竖式 of the section, so that the "=" of a column stand in a line
-    // and so do the units of its 竖式.
-    qreal problemWidth = 0;
-    vertical_painter::Places places;
-    for (const Problem& problem : section.problems) {
-        problemWidth = std::max(problemWidth, measure.width(measure.printed(problem)));
-        vertical_painter::Widen(places, problem);
-    }
-    // Every sheet of a design has answer lines of one length, as long as its longest answer needs.
-    qreal answerWidth = AnswerRoom;
-    for (const auto* problems : { &section.problems, &section.largest })
-        for (const Problem& problem : *problems)
-            answerWidth = std::max(answerWidth, AnswerWidth(problem, measure));
+    const SectionMeasures measures = MeasureSection(section, measure);
+    const auto& places = measures.places;
     // Beside a division in the 厂 form, an answer written across stands on its dividend's line.
     const bool besideDivisions = section.withAnswers
         && std::ranges::any_of(section.problems,
@@ -259,8 +328,12 @@ void DrawSection(QPainter& painter, const PageSection& section, const SectionPla
             painter.drawText(vertical_painter::DividendLine(inner, fontSize),
                 Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, measure.answer(problem));
         else if (section.kind == ProblemKind::Result)
-            DrawResultProblem(painter, inner, problem, measure, problemWidth * fontSize * 1.02,
-                answerWidth * fontSize, section.withAnswers);
+            DrawResultProblem(painter, inner, problem, measure,
+                measures.problemWidth * fontSize * 1.02,
+                ResultLinesOf(inner, fontSize, measures.problemWidth * fontSize * 1.02,
+                    measures.answerWidth * fontSize, measure.width(RemainderDots) * fontSize,
+                    HasRemainderLine(section, problem)),
+                section.withAnswers);
         else if (section.withAnswers || section.kind == ProblemKind::Blank
             || section.kind == ProblemKind::Compare)
             painter.drawText(inner, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
@@ -273,22 +346,91 @@ void DrawSection(QPainter& painter, const PageSection& section, const SectionPla
 } // namespace
 
 std::variant<SectionsFit, SectionsRefusal> FitPageSections(
-    const std::vector<PageSection>& sections, NominalWidths* widths)
+    const std::vector<PageSection>& sections, qreal footRoom, NominalWidths* widths)
 {
-    return FitSections(AllNeeds(sections, Measure(widths)));
+    return FitSections(AllNeeds(sections, Measure(widths)), footRoom);
 }
 
-void PaintPageSections(
-    QPainter& painter, const std::vector<PageSection>& sections, NominalWidths* widths)
+namespace {
+
+SectionsFit PlacePageSections(
+    const std::vector<PageSection>& sections, const Measure& measure, qreal footRoom)
 {
-    const Measure measure(widths);
     const std::vector<SectionNeeds> needs = AllNeeds(sections, measure);
-    auto fit = FitSections(needs);
+    auto fit = FitSections(needs, footRoom);
     // Pages are refused before they are printed when they do not fit; should one still come
     // here, it prints at the smallest size rather than not at all.
-    const SectionsFit places = std::holds_alternative<SectionsFit>(fit)
-        ? std::get<SectionsFit>(fit)
-        : PlaceSections(needs, MinimumFontSize);
+    return std::holds_alternative<SectionsFit>(fit) ? std::get<SectionsFit>(fit)
+                                                    : PlaceSections(needs, MinimumFontSize);
+}
+
+// Where the pupil writes in a problem set on one line: inside the brackets of a blank, in the ○
+// of a comparison.
+QRectF MarkedPart(
+    const QFont& font, const QRectF& inner, const QString& printed, const QString& from, int length)
+{
+    const QFontMetricsF metrics(font);
+    const qsizetype at = printed.indexOf(from);
+    const qreal em = font.pixelSize();
+    const qreal left = inner.left() + metrics.horizontalAdvance(printed.left(at));
+    const qreal width = metrics.horizontalAdvance(printed.mid(at, length));
+    return { left, inner.center().y() - MarkedHalfHeight * em, width, 2 * MarkedHalfHeight * em };
+}
+
+} // namespace
+
+std::vector<PageAnswerPlace> PageAnswerPlaces(
+    const std::vector<PageSection>& sections, qreal footRoom)
+{
+    const Measure measure(nullptr);
+    const SectionsFit fit = PlacePageSections(sections, measure, footRoom);
+    const QFont font = WindowFont(fit.fontSize);
+    const qreal em = fit.fontSize;
+    std::vector<PageAnswerPlace> answers;
+    for (std::size_t s = 0; s < sections.size(); ++s) {
+        const PageSection& section = sections[s];
+        const SectionMeasures measures = MeasureSection(section, measure);
+        const auto& cells = fit.sections[s].cells;
+        for (std::size_t i = 0; i < section.problems.size() && i < cells.size(); ++i) {
+            const Problem& problem = section.problems[i];
+            const QRectF inner = cells[i].adjusted(CellInset, 0, -CellInset, 0);
+            const auto add = [&](const QRectF& place, int part) {
+                answers.push_back({ place, s, i, part });
+            };
+            if (problem.fractions) {
+                add(FractionAnswerRoom(font, inner, problem), 0);
+            } else if (section.kind == ProblemKind::Stepwise) {
+                add(stepwise_painter::ResultLine(font, inner, problem), 0);
+            } else if (section.kind == ProblemKind::Result) {
+                const qreal problemWidth = measures.problemWidth * em * 1.02;
+                const ResultLines lines
+                    = ResultLinesOf(inner, em, problemWidth, measures.answerWidth * em,
+                        measure.width(RemainderDots) * em, HasRemainderLine(section, problem));
+                add(WritingOn(lines.answer, inner, em), 0);
+                if (!lines.dots.isEmpty())
+                    add(WritingOn(lines.remainder, inner, em), 1);
+            } else if (section.kind == ProblemKind::Blank) {
+                add(MarkedPart(font, inner, measure.printed(problem), QStringLiteral("（"), 4), 0);
+            } else if (section.kind == ProblemKind::Compare) {
+                add(MarkedPart(font, inner, measure.printed(problem), QStringLiteral("○"), 1), 0);
+            } else {
+                const bool remainder = problem.operations.size() == 1
+                    && problem.operations[0] == Operation::Divide && problem.remainder != 0;
+                const auto rooms = vertical_painter::AnswerRooms(
+                    font, inner, problem, measures.places, remainder);
+                for (std::size_t part = 0; part < rooms.size(); ++part)
+                    add(rooms[part], static_cast<int>(part));
+            }
+        }
+    }
+    return answers;
+}
+
+void PaintPageSections(QPainter& painter, const std::vector<PageSection>& sections, qreal footRoom,
+    NominalWidths* widths)
+{
+    const Measure measure(widths);
+    const SectionsFit places = PlacePageSections(sections, measure, footRoom);
     painter.save();
     for (std::size_t i = 0; i < sections.size(); ++i)
         DrawSection(painter, sections[i], places.sections[i], places.fontSize, measure);

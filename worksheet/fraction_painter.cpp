@@ -168,3 +168,16 @@ void DrawFractionProblem(
     line.lay(numora::worksheet::FractionTerms(problem, withAnswer), &painter, cell.left(),
         cell.center().y());
 }
+
+QRectF FractionAnswerRoom(const QFont& font, const QRectF& cell, const Problem& problem)
+{
+    const QFontMetricsF metrics(font);
+    const qreal em = font.pixelSize();
+    FractionLine line(metrics, em);
+    const qreal left
+        = cell.left() + line.lay(numora::worksheet::FractionTerms(problem, false)) + SignPad * em;
+    const qreal room = std::max(Room(problem, false), BoxWidth) * em;
+    // A numerator, the bar and a denominator, inside the row.
+    return { left, cell.center().y() - 1.4 * em, std::max(0.0, std::min(room, cell.right() - left)),
+        2.8 * em };
+}

@@ -5,6 +5,7 @@
 
 #include <QtGlobal>
 
+class QFont;
 class QPainter;
 class QRectF;
 
@@ -23,3 +24,7 @@ qreal FractionProblemWidth(const numora::worksheet::Problem& problem, bool withA
 /// Paints `problem` in `cell` at the painter's font, from the cell's left, centred on its middle.
 void DrawFractionProblem(QPainter& painter, const QRectF& cell,
     const numora::worksheet::Problem& problem, bool withAnswer);
+
+/// Where the pupil writes the answer of `problem` painted in `cell` at `font`: the room after it.
+QRectF FractionAnswerRoom(
+    const QFont& font, const QRectF& cell, const numora::worksheet::Problem& problem);

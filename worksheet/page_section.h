@@ -21,4 +21,7 @@ struct PageSection
     std::vector<numora::worksheet::Problem> largest;
     /// Every problem written on one line with its answer filled in, whatever its kind.
     bool withAnswers = false;
+    /// A 口算 division's remainder has its own line after "……" on the sheet: the section's rules
+    /// allow remainders.
+    bool remainders = false;
 };

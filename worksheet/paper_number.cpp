@@ -2,6 +2,7 @@
 #include "worksheet/paper_number.h"
 
 #include "core/worksheet_limits.h"
+#include "worksheet/sheet_code.h"
 #include "worksheet/typed_text.h"
 
 #include <QRegularExpression>
@@ -58,7 +59,11 @@ std::vector<numora::worksheet::ComposedSheet> ComposeFromPaperNumber(
 
 void NumberPapers(std::vector<WorksheetPage>& pages, int sheets, PaperNumber first)
 {
-    for (std::size_t i = 0; i < pages.size(); ++i)
-        pages[i].paperNumber
-            = first.printed(static_cast<int>(i % static_cast<std::size_t>(sheets)));
+    for (std::size_t i = 0; i < pages.size(); ++i) {
+        const int later = static_cast<int>(i % static_cast<std::size_t>(sheets));
+        pages[i].paperNumber = first.printed(later);
+        if (!pages[i].designCode.empty())
+            pages[i].sheetCode
+                = sheet_code::Code(pages[i].designCode, first.seed, first.sheet + later);
+    }
 }

@@ -40,6 +40,7 @@ struct PaperNumber
 std::vector<numora::worksheet::ComposedSheet> ComposeFromPaperNumber(
     const numora::worksheet::Design& design, int sheets, PaperNumber first);
 
-/// Writes each sheet's 卷号 on its page and on its answer page, where there are any: the pages
-/// hold `sheets` sheets, then their answers, the first sheet being `first`.
+/// Writes each sheet's 卷号 on its page and on its answer page, where there are any, and the
+/// code a sheet of problems carries: the pages hold `sheets` sheets, then their answers, the
+/// first sheet being `first`.
 void NumberPapers(std::vector<WorksheetPage>& pages, int sheets, PaperNumber first);

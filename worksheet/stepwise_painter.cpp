@@ -18,6 +18,15 @@ constexpr qreal Gap = 0.8;
 // The writing line's grey: there to guide the hand, lighter than the printed text.
 const QColor WritingLine(0x90, 0x90, 0x90);
 
+// The writing line: from a little after the "=", just above the line's bottom.
+constexpr qreal LineStart = 1.3;
+constexpr qreal BaselineDrop = 0.85;
+
+qreal EqualsWidth(const QFont& font)
+{
+    return QFontMetricsF(font).horizontalAdvance(QStringLiteral("="));
+}
+
 std::size_t Steps(const numora::worksheet::Problem& problem)
 {
     return problem.operations.size();
@@ -61,7 +70,7 @@ void Draw(QPainter& painter, const QRectF& inner, const numora::worksheet::Probl
 {
     const qreal line = LineHeight * painter.font().pixelSize();
     const QStringList texts = Texts(problem, withAnswers);
-    const qreal equals = QFontMetricsF(painter.font()).horizontalAdvance(QStringLiteral("="));
+    const qreal equals = EqualsWidth(painter.font());
     qreal top = inner.top();
     for (qsizetype i = 0; i < texts.size(); ++i, top += line) {
         const QRectF place(inner.left(), top, inner.width(), line);
@@ -70,11 +79,19 @@ void Draw(QPainter& painter, const QRectF& inner, const numora::worksheet::Probl
             continue;
         painter.save();
         painter.setPen(QPen(WritingLine, worksheet_layout::RuleWidth / 2));
-        const qreal baseline = top + line * 0.85;
+        const qreal baseline = top + line * BaselineDrop;
         painter.drawLine(
-            QPointF(inner.left() + equals * 1.3, baseline), QPointF(inner.right(), baseline));
+            QPointF(inner.left() + equals * LineStart, baseline), QPointF(inner.right(), baseline));
         painter.restore();
     }
+}
+
+QRectF ResultLine(const QFont& font, const QRectF& inner, const numora::worksheet::Problem& problem)
+{
+    const qreal line = LineHeight * font.pixelSize();
+    const qreal left = inner.left() + EqualsWidth(font) * LineStart;
+    return { left, inner.top() + static_cast<qreal>(Steps(problem)) * line, inner.right() - left,
+        line };
 }
 
 } // namespace stepwise_painter

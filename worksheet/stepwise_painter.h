@@ -5,6 +5,7 @@
 
 #include <QStringList>
 
+class QFont;
 class QFontMetricsF;
 class QPainter;
 class QRectF;
@@ -30,5 +31,10 @@ qreal CellWidth(const numora::worksheet::Problem& problem, bool withAnswers,
 /// Paints the cell's texts from the top of `inner`, with the writing lines on the sheet.
 void Draw(QPainter& painter, const QRectF& inner, const numora::worksheet::Problem& problem,
     bool withAnswers);
+
+/// The last line of the cell that Draw sets for the pupil in `inner` at `font`, after its "=":
+/// where the result is written.
+QRectF ResultLine(
+    const QFont& font, const QRectF& inner, const numora::worksheet::Problem& problem);
 
 } // namespace stepwise_painter

@@ -116,6 +116,20 @@ void DrawRule(QPainter& painter, qreal left, qreal right, qreal y)
     painter.restore();
 }
 
+// The rules' heights: under the numbers, and with partial products a line for each of them, then
+// the second rule; the answer is written under the last.
+std::vector<qreal> StackRules(const QRectF& cell, const Problem& problem, qreal em)
+{
+    const qreal line = LineHeight * em;
+    qreal top = cell.top() + static_cast<qreal>(problem.operands.size()) * line;
+    std::vector<qreal> rules { top + RuleGap * em / 2 };
+    if (PartialProducts(problem)) {
+        top += RuleGap * em + MultiplierDigits(problem) * line;
+        rules.push_back(top + RuleGap * em / 2);
+    }
+    return rules;
+}
+
 void PaintStacked(QPainter& painter, const QRectF& cell, const Problem& problem, int places)
 {
     const qreal em = painter.font().pixelSize();
@@ -146,12 +160,31 @@ void PaintStacked(QPainter& painter, const QRectF& cell, const Problem& problem,
                 QString::fromUtf8(numora::worksheet::OperationSymbol(problem.operations[i - 1])));
         top += line;
     }
-    DrawRule(painter, left, left + width, top + RuleGap * em / 2);
-    if (PartialProducts(problem)) {
-        // A line for each partial product, then the second rule with the product under it.
-        top += RuleGap * em + MultiplierDigits(problem) * line;
-        DrawRule(painter, left, left + width, top + RuleGap * em / 2);
-    }
+    for (const qreal rule : StackRules(cell, problem, em))
+        DrawRule(painter, left, left + width, rule);
+}
+
+// Where a division's parts stand in `cell`, in the units of `font`.
+struct DivisionLayout
+{
+    qreal line;
+    qreal left;
+    qreal rowTop;
+    qreal divisorRight;
+    qreal bracket;
+    qreal dividendLeft;
+    qreal dividendRight;
+};
+
+DivisionLayout DivisionPlaces(const QFont& font, const QRectF& cell, const Places& places)
+{
+    const qreal em = font.pixelSize();
+    const qreal digit = QFontMetricsF(font).horizontalAdvance(QStringLiteral("0"));
+    const qreal line = LineHeight * em;
+    const qreal divisorRight = cell.left() + places.divisor * digit;
+    const qreal dividendLeft = divisorRight + BracketRoom * em;
+    return { line, cell.left(), cell.top() + line, divisorRight, divisorRight + 0.15 * em,
+        dividendLeft, dividendLeft + places.dividend * digit };
 }
 
 // The 厂: the divisor before a curve down the dividend's line, the line over the dividend, the
@@ -161,14 +194,8 @@ void PaintDivision(QPainter& painter, const QRectF& cell, const Problem& problem
     const Places& places, bool withAnswer)
 {
     const qreal em = painter.font().pixelSize();
-    const qreal digit = QFontMetricsF(painter.font()).horizontalAdvance(QStringLiteral("0"));
-    const qreal line = LineHeight * em;
-    const qreal left = cell.left();
-    const qreal rowTop = cell.top() + line;
-    const qreal divisorRight = left + places.divisor * digit;
-    const qreal bracket = divisorRight + 0.15 * em;
-    const qreal dividendLeft = divisorRight + BracketRoom * em;
-    const qreal dividendRight = dividendLeft + places.dividend * digit;
+    const auto [line, left, rowTop, divisorRight, bracket, dividendLeft, dividendRight]
+        = DivisionPlaces(painter.font(), cell, places);
     const auto text = [&](qreal from, qreal to, qreal top, const QString& written, int align) {
         painter.drawText(QRectF(from, top, to - from, line), align | Qt::AlignVCenter, written);
     };
@@ -278,6 +305,38 @@ void Paint(QPainter& painter, const QRectF& cell, const Problem& problem, const 
             Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, Across(problem));
         return;
     }
+}
+
+std::vector<QRectF> AnswerRooms(const QFont& font, const QRectF& cell, const Problem& problem,
+    const Places& places, bool remainder)
+{
+    const qreal em = font.pixelSize();
+    const qreal line = LineHeight * em;
+    switch (FormOf(problem)) {
+    case Form::Stacked: {
+        const qreal width
+            = (places.stack + 1.5) * QFontMetricsF(font).horizontalAdvance(QStringLiteral("0"));
+        const qreal rule = StackRules(cell, problem, em).back();
+        return { QRectF(cell.left(), rule - RuleGap * em / 2, width, line + RuleGap * em) };
+    }
+    case Form::LongDivision: {
+        const DivisionLayout at = DivisionPlaces(font, cell, places);
+        const qreal right = at.dividendRight + LineReach * em;
+        // The quotient above the 厂's line, which it takes in; the remainder on the working's
+        // last line.
+        std::vector<QRectF> rooms { QRectF(
+            at.dividendLeft, cell.top(), right - at.dividendLeft, line + 0.2 * em) };
+        if (remainder) {
+            const qreal last = cell.top() + (1 + 2 * Digits(problem.answer)) * line;
+            rooms.emplace_back(at.dividendLeft, last, right - at.dividendLeft, line);
+        }
+        return rooms;
+    }
+    case Form::Across:
+        break;
+    }
+    const qreal left = cell.left() + QFontMetricsF(font).horizontalAdvance(Across(problem));
+    return { QRectF(left, cell.top(), std::min(AnswerRoom * em, cell.right() - left), line) };
 }
 
 } // namespace vertical_painter

@@ -7,7 +7,9 @@
 #include <QString>
 
 #include <functional>
+#include <vector>
 
+class QFont;
 class QPainter;
 
 // How a 竖式 is set out and painted: numbers stacked units under units, a division in the 厂
@@ -54,5 +56,11 @@ void Paint(QPainter& painter, const QRectF& cell, const numora::worksheet::Probl
 /// The line of a division's divisor and dividend in `cell`, at type size `em`: an answer page
 /// writes the answers of the section's other 竖式 on it, so that a row reads as one line.
 QRectF DividendLine(const QRectF& cell, qreal em);
+
+/// Where the pupil writes the answer of `problem` as Paint sets it for the pupil in `cell` at
+/// `font`: under the last rule; above a division's 厂, and with `remainder` the working's last
+/// line for the remainder; after a problem written across.
+std::vector<QRectF> AnswerRooms(const QFont& font, const QRectF& cell,
+    const numora::worksheet::Problem& problem, const Places& places, bool remainder);
 
 } // namespace vertical_painter

@@ -9,6 +9,7 @@
 
 #include <array>
 #include <memory>
+#include <string>
 #include <vector>
 
 class NominalWidths;
@@ -33,6 +34,13 @@ struct WorksheetPage
     QString paperNumber;
     /// A designed sheet's sections in order; when there are any, they take the 30 rows' place.
     std::vector<PageSection> sections;
+    /// A designed sheet of problems: the part of its code that names its design (sheet_code.h),
+    /// which its 卷号 completes; empty where the design is too large for a code.
+    std::string designCode;
+    /// The code printed as a QR code at the foot, nearest the bottom-right corner square.
+    std::string sheetCode;
+    /// How much room the sections leave above the foot for the QR code, in the page's units.
+    qreal codeRoom = 0;
     /// A designed sheet's header fields (姓名, 班级, …), in order, when nameLines is set; a sheet
     /// of 30 problems has its own four.
     QStringList fields;

@@ -3,6 +3,8 @@
 
 #include "app/window_font.h"
 #include "worksheet/design_painter.h"
+#include "worksheet/qr_symbol.h"
+#include "worksheet/sheet_marks.h"
 #include "worksheet/worksheet_layout.h"
 
 #include <QFontMetricsF>
@@ -137,7 +139,55 @@ void DrawRows(QPainter& painter, const WorksheetPage& page)
     }
 }
 
+// Page units are tenths of a millimetre from the margin's corner.
+constexpr qreal UnitsPerMillimetre = 10;
+// A QR code's smallest module and its least side; the sections end this far above the page
+// number's foot (design_layout's ContentHeight) and stay this far above the code.
+constexpr qreal QrModule = 4;
+constexpr qreal QrSmallest = 150;
+constexpr qreal SectionsEnd = 20;
+constexpr qreal QrClearance = 10;
+// Between the code and the bottom-right square: the quiet room both need to be found.
+constexpr qreal QrGapToMark = 30;
+constexpr qreal PaperNumberGap = 30;
+
+QPointF FromPaper(qreal x, qreal y)
+{
+    return { (x - PageMarginMillimetres) * UnitsPerMillimetre,
+        (y - PageMarginMillimetres) * UnitsPerMillimetre };
+}
+
+// The four solid squares, in the margins: a photo is straightened by them.
+void DrawCornerSquares(QPainter& painter)
+{
+    const qreal side = sheet_marks::MarkSize * UnitsPerMillimetre;
+    painter.save();
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(Qt::black);
+    for (int corner = 0; corner < 4; ++corner) {
+        const QPointF centre
+            = FromPaper(sheet_marks::MarkCentreX(corner), sheet_marks::MarkCentreY(corner));
+        painter.drawRect(QRectF(centre - QPointF(side / 2, side / 2), QSizeF(side, side)));
+    }
+    painter.restore();
+}
+
 } // namespace
+
+QRectF SheetCodeSquare(int modules)
+{
+    const qreal side = std::max(QrSmallest, modules * QrModule);
+    const QPointF markTopLeft = FromPaper(sheet_marks::MarkCentreX(2) - sheet_marks::MarkSize / 2,
+        sheet_marks::MarkCentreY(2) + sheet_marks::MarkSize / 2);
+    // Its foot level with the square's.
+    return { markTopLeft.x() - QrGapToMark - side, markTopLeft.y() - side, side, side };
+}
+
+qreal SheetCodeRoom(int modules)
+{
+    const qreal sectionsEnd = PageNumberRect().top() - SectionsEnd;
+    return std::max(0.0, sectionsEnd + QrClearance - SheetCodeSquare(modules).top());
+}
 
 void SetUpWorksheetDevice(QPagedPaintDevice& device)
 {
@@ -172,12 +222,30 @@ void PaintWorksheetPage(QPainter& painter, const QRectF& area, const WorksheetPa
     if (page.sections.empty())
         DrawRows(painter, page);
     else
-        PaintPageSections(painter, page.sections, page.widths.get());
+        PaintPageSections(painter, page.sections, page.codeRoom, page.widths.get());
+    // A designed sheet of problems carries what grading a photo of it needs; its answers do not.
+    if (!page.sections.empty() && page.sheetNumber > 0)
+        DrawCornerSquares(painter);
+    QRectF foot = PageNumberRect();
+    if (!page.sheetCode.empty()) {
+        if (const auto symbol = EncodeQrSymbol(page.sheetCode)) {
+            const QRectF square = SheetCodeSquare(symbol->size);
+            PaintQrSymbol(painter, square, *symbol);
+            foot.setRight(square.left() - PaperNumberGap);
+        }
+    }
     painter.setFont(WindowFont(PageNumberFontSize));
     painter.drawText(
         PageNumberRect(), Qt::AlignCenter, QStringLiteral("第 %1 页").arg(page.pageNumber));
     if (!page.paperNumber.isEmpty())
-        painter.drawText(PageNumberRect(), Qt::AlignRight | Qt::AlignVCenter,
+        painter.drawText(foot, Qt::AlignRight | Qt::AlignVCenter,
             QStringLiteral("卷号 %1").arg(page.paperNumber));
     painter.restore();
+}
+
+void PaintWorksheetPaper(QPainter& painter, const QRectF& paper, const WorksheetPage& page)
+{
+    const qreal perMillimetre = paper.width() / sheet_marks::PaperWidth;
+    const qreal margin = PageMarginMillimetres * perMillimetre;
+    PaintWorksheetPage(painter, paper.adjusted(margin, margin, -margin, -margin), page);
 }

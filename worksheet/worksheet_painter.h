@@ -17,3 +17,15 @@ bool PaintWorksheet(QPagedPaintDevice& device, const std::vector<WorksheetPage>&
 
 /// Paints one page into `area` of the painter's device, keeping the page's proportions.
 void PaintWorksheetPage(QPainter& painter, const QRectF& area, const WorksheetPage& page);
+
+/// Paints one page on a whole A4 sheet of paper filling `paper`: the page within its margins,
+/// the corner squares in them.
+void PaintWorksheetPaper(QPainter& painter, const QRectF& paper, const WorksheetPage& page);
+
+/// Where a sheet's QR code of `modules` modules a side stands, in the page's units (tenths of a
+/// millimetre from the top-left corner inside the margins): bottom right, beside the corner
+/// square, as large as a 150 dpi scan needs.
+QRectF SheetCodeSquare(int modules);
+
+/// How far that QR code reaches above where the sections may end: the room they leave for it.
+qreal SheetCodeRoom(int modules);

@@ -122,7 +122,7 @@ const std::vector<Preset>& Presets()
         std::vector<Preset> list;
         for (const PresetFile& file : PresetFiles)
             list.push_back({ QString::fromUtf8(file.name), QString::fromUtf8(file.description),
-                QString::fromUtf8(file.term) });
+                QString::fromUtf8(file.term), QString::fromUtf8(file.file) });
         return list;
     }();
     return presets;

@@ -15,6 +15,7 @@ struct Preset
     QString name; // Chinese, as typed after --preset
     QString description; // one line: what it practises
     QString term; // the school year's term that practises it, such as 一年级上
+    QString file; // its design file's name under presets/, which a printed sheet's code names
 };
 
 /// The terms of the six school years, 一年级上 to 六年级下, in order.

@@ -88,7 +88,10 @@ private slots:
                 }
             }
         }
-        QVERIFY(!pdf_reader::PageText(path, 1).contains(QStringLiteral("……")));
+        // A remainder's place is printed after "……", never the remainder.
+        for (const QString& word : pdf_reader::Words(pdf_reader::PageText(path, 1)))
+            QVERIFY2(!word.contains(QStringLiteral("……")) || word == QStringLiteral("……"),
+                qPrintable(word));
     }
 
     // The 卷号 printed small on a sheet and its answer page, given back to --seed or kept in the
