@@ -70,7 +70,7 @@ std::vector<PageSection> Sections(const numora::worksheet::Design& design,
 void FitAnswerColumns(std::vector<PageSection>& sections, NominalWidths& widths)
 {
     for (;;) {
-        const auto fit = FitPageSections(sections, &widths);
+        const auto fit = FitPageSections(sections, 0, &widths);
         const auto* refusal = std::get_if<design_layout::SectionsRefusal>(&fit);
         if (!refusal || !refusal->tooWide || sections[refusal->section].columns == 1)
             return;
