@@ -4,9 +4,11 @@
 #include "drawn_page.h"
 #include "grading/answer_reader.h"
 #include "grading/digit_classifier.h"
+#include "grading/grade_entry.h"
 
 #include <QDir>
 #include <QFile>
+#include <QLibrary>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -191,4 +193,16 @@ TEST(GradeCommand, RefusesAMistakenCommandLine)
         EXPECT_NE(run.err, "");
         EXPECT_EQ(run.out, "");
     }
+}
+
+// The program grades through the module: it must load, carry its digit model and answer; a
+// module whose model is missing or damaged would fail every photo.
+TEST(GradeCommand, ModuleLoadsWithItsModel)
+{
+    QLibrary module(QStringLiteral(NUMORA_GRADING_MODULE_FILE));
+    ASSERT_TRUE(module.load()) << module.errorString().toStdString();
+    const auto grade = reinterpret_cast<GradeFunction>(module.resolve(GradeFunctionName));
+    ASSERT_NE(grade, nullptr);
+    // A command-line mistake is told only once the model is loaded.
+    EXPECT_EQ(grade({ "--grade" }, MessageLanguage::English, TwoProblems), 2);
 }
