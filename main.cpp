@@ -17,6 +17,9 @@
 #include "sheet/tform1.h"
 #include "worksheet/system_print_dialogs.h"
 #include "worksheet/worksheet_command.h"
+#ifdef NUMORA_GRADING
+#include "grading/grade_entry.h"
+#endif
 
 #include <QApplication>
 #include <QRandomGenerator>
@@ -26,6 +29,10 @@
 
 int main(int argc, char* argv[])
 {
+#ifdef NUMORA_GRADING
+    if (IsGradeCommandLine(argc, argv))
+        return RunGradeCommand(argc, argv);
+#endif
     // Arguments of the program's own write worksheets from the command line; without any, or
     // with Qt's own options alone, the window opens.
     if (IsWorksheetCommandLine(argc, argv))

@@ -1,0 +1,175 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "grading/grade_command.h"
+
+#include "grading/answer_reader.h"
+#include "grading/page_finder.h"
+#include "grading/photo_file.h"
+#include "grading/sheet_grader.h"
+
+#include <QCommandLineParser>
+#include <QFileInfo>
+
+#include <cstddef>
+#include <vector>
+
+using namespace numora::grading;
+
+namespace {
+
+constexpr int CommandLineError = 2;
+constexpr int NotGraded = 3;
+
+QString Say(MessageLanguage language, const char* english, const char* chinese)
+{
+    return QString::fromUtf8(language == MessageLanguage::Chinese ? chinese : english);
+}
+
+void Print(std::FILE* stream, const QString& text)
+{
+    std::fprintf(stream, "%s\n", text.toUtf8().constData());
+}
+
+// Why a photo could not be graded, naming it.
+QString PhotoMistake(PhotoProblem problem, const QString& path, MessageLanguage language)
+{
+    switch (problem) {
+    case PhotoProblem::Missing:
+        return Say(language, "%1: no such file.", "%1：找不到这个文件。").arg(path);
+    case PhotoProblem::Folder:
+        return Say(language, "%1 is a folder, not a photo.", "%1 是文件夹，不是照片。").arg(path);
+    case PhotoProblem::Unreadable:
+        return Say(language, "%1: the file cannot be read.", "%1：无法读取这个文件。").arg(path);
+    case PhotoProblem::NotAnImage:
+    case PhotoProblem::None:
+        break;
+    }
+    return Say(language, "%1 is not a photo or a scan (JPEG, PNG and the like).",
+        "%1 不是照片或扫描图（JPEG、PNG 等）。")
+        .arg(path);
+}
+
+QString PageMistake(PageOutcome outcome, const QString& path, MessageLanguage language)
+{
+    switch (outcome) {
+    case PageOutcome::NoSheet:
+        return Say(language, "%1: no sheet found in the photo.", "%1：照片里没有找到卷子。")
+            .arg(path);
+    case PageOutcome::NoCode:
+        return Say(language,
+            "%1: this sheet has no grading code: it was printed by an older version of the "
+            "program, or it is not one of its sheets.",
+            "%1：这张卷子没有批改码：它是旧版打印的，或者不是本程序的卷子。")
+            .arg(path);
+    case PageOutcome::HalfPage:
+        return Say(language,
+            "%1: only part of the sheet is in the photo; take the whole sheet, all four corner "
+            "squares.",
+            "%1：照片里只有半张卷子；请把整张卷子拍进去，四个角上的黑方块都要拍到。")
+            .arg(path);
+    case PageOutcome::TwoPages:
+        return Say(language, "%1: there are two sheets in the photo; take one sheet at a time.",
+            "%1：照片里有两张卷子；请一张一张地拍。")
+            .arg(path);
+    case PageOutcome::Unclear:
+    case PageOutcome::Found:
+        break;
+    }
+    return Say(language, "%1: the photo is too blurred or too dark to read the sheet's code.",
+        "%1：照片太模糊或太暗，读不出卷子的批改码。")
+        .arg(path);
+}
+
+QString VerdictWord(Verdict verdict, MessageLanguage language)
+{
+    switch (verdict) {
+    case Verdict::Right:
+        return Say(language, "right", "对");
+    case Verdict::Wrong:
+        return Say(language, "wrong", "错");
+    case Verdict::Unsure:
+        break;
+    }
+    return Say(language, "please check", "请核对");
+}
+
+// What was read, a doubtful reading with a question mark, an empty place as such.
+QString ReadText(const AnswerReading& reading, MessageLanguage language)
+{
+    if (reading.text.empty())
+        return reading.sure ? Say(language, "(empty)", "（空）") : QStringLiteral("?");
+    return QString::fromStdString(reading.text) + (reading.sure ? "" : "?");
+}
+
+void PrintGradedSheet(std::FILE* out, const QString& path, const PrintedSheet& sheet,
+    const GradedSheet& graded, MessageLanguage language)
+{
+    Print(out,
+        Say(language, "%1: %2, sheet %3, paper number %4", "%1：%2，第%3张，卷号 %4")
+            .arg(path, sheet.title, QString::number(sheet.sheetNumber), sheet.paperNumber));
+    for (const GradedProblem& problem : graded.problems) {
+        const AnswerPlace& first = sheet.places[problem.places.front()];
+        QStringList read;
+        for (const std::size_t place : problem.places)
+            read << ReadText(graded.readings[place], language);
+        Print(out,
+            QStringLiteral("  %1.%2  %3  %4 %5  %6")
+                .arg(QString::number(problem.section + 1), QString::number(problem.index + 1),
+                    QString::fromStdString(numora::worksheet::ProblemText(first.problem)),
+                    Say(language, "read", "读到"), read.join(Say(language, " remainder ", " 余 ")),
+                    VerdictWord(problem.verdict, language)));
+    }
+    Print(out,
+        Say(language, "  Score %1/%2", "  得分 %1/%2")
+            .arg(QString::number(graded.right), QString::number(graded.problems.size())));
+}
+
+} // namespace
+
+int GradePhotos(const QStringList& arguments, MessageLanguage language,
+    const SheetRebuilder& rebuild, const AnswerReader& reader, std::FILE* out, std::FILE* err)
+{
+    QCommandLineParser parser;
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+    parser.addOption(QCommandLineOption(QStringLiteral("grade")));
+    if (!parser.parse(QStringList { QStringLiteral("numora") } + arguments)
+        || !parser.isSet(QStringLiteral("grade"))) {
+        Print(err,
+            parser.errorText().isEmpty()
+                ? Say(language, "Use: --grade PHOTO...", "用法：--grade 照片…")
+                : parser.errorText());
+        return CommandLineError;
+    }
+    const QStringList photos = parser.positionalArguments();
+    if (photos.isEmpty()) {
+        Print(err,
+            Say(language, "No photo given: use --grade PHOTO...",
+                "没有给照片：请用 --grade 照片…"));
+        return CommandLineError;
+    }
+
+    int exitCode = 0;
+    for (const QString& path : photos) {
+        const Photo photo = ReadPhoto(path);
+        if (photo.problem != PhotoProblem::None) {
+            Print(err, PhotoMistake(photo.problem, path, language));
+            exitCode = NotGraded;
+            continue;
+        }
+        const FoundPage page = FindPage(photo.grey);
+        if (page.outcome != PageOutcome::Found) {
+            Print(err, PageMistake(page.outcome, path, language));
+            exitCode = NotGraded;
+            continue;
+        }
+        PrintedSheet sheet;
+        try {
+            sheet = rebuild(page.code);
+        } catch (const SheetCodeError& error) {
+            Print(err, QStringLiteral("%1：%2").arg(path, QString::fromUtf8(error.what())));
+            exitCode = NotGraded;
+            continue;
+        }
+        PrintGradedSheet(out, path, sheet, GradeSheet(page, sheet, reader), language);
+    }
+    return exitCode;
+}

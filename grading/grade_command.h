@@ -1,0 +1,27 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "worksheet/message_language.h"
+#include "worksheet/printed_sheet.h"
+
+#include <QStringList>
+
+#include <cstdio>
+#include <functional>
+#include <string>
+
+namespace numora::grading {
+class AnswerReader;
+}
+
+/// From a sheet's code to the sheet; throws SheetCodeError (RebuildPrintedSheet).
+using SheetRebuilder = std::function<PrintedSheet(const std::string& code)>;
+
+/// Grades photos or scans of printed sheets: `arguments` are the program's, after its name
+/// ("--grade", the photos). Prints each page's sheet, every problem with what was read and its
+/// verdict, and the score to `out`; a photo that cannot be graded is named on `err` and the
+/// others are graded still. The photos are only read. Returns 0 when every page was graded, 2 for
+/// a command-line mistake, 3 when a photo holds no sheet that can be graded.
+int GradePhotos(const QStringList& arguments, MessageLanguage language,
+    const SheetRebuilder& rebuild, const numora::grading::AnswerReader& reader, std::FILE* out,
+    std::FILE* err);

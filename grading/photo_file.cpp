@@ -1,0 +1,69 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "grading/photo_file.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QImageReader>
+
+#include <opencv2/imgcodecs.hpp>
+
+#include <vector>
+
+namespace numora::grading {
+namespace {
+
+// The decoding that keeps a picture of `pixels` under MostPhotoPixels.
+int ReducedReading(double pixels)
+{
+    if (pixels <= MostPhotoPixels)
+        return cv::IMREAD_GRAYSCALE;
+    if (pixels <= 4 * MostPhotoPixels)
+        return cv::IMREAD_REDUCED_GRAYSCALE_2;
+    if (pixels <= 16 * MostPhotoPixels)
+        return cv::IMREAD_REDUCED_GRAYSCALE_4;
+    return cv::IMREAD_REDUCED_GRAYSCALE_8;
+}
+
+} // namespace
+
+Photo ReadPhoto(const QString& path)
+{
+    Photo photo;
+    const QFileInfo info(path);
+    if (!info.exists()) {
+        photo.problem = PhotoProblem::Missing;
+        return photo;
+    }
+    if (info.isDir()) {
+        photo.problem = PhotoProblem::Folder;
+        return photo;
+    }
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        photo.problem = PhotoProblem::Unreadable;
+        return photo;
+    }
+    // The size from the file's header, before anything is decoded: a photo of 100 MP decoded
+    // whole would take 100 MB in grey, and a forged header far more.
+    QImageReader header(&file);
+    const QSize size = header.size();
+    const double pixels = size.isValid() ? double(size.width()) * size.height() : 0;
+    file.seek(0);
+    const QByteArray bytes = file.readAll();
+    if (bytes.isEmpty()) {
+        photo.problem
+            = file.error() == QFile::NoError ? PhotoProblem::NotAnImage : PhotoProblem::Unreadable;
+        return photo;
+    }
+    const cv::Mat encoded(1, int(bytes.size()), CV_8U, const_cast<char*>(bytes.constData()));
+    try {
+        photo.grey = cv::imdecode(encoded, ReducedReading(pixels));
+    } catch (const cv::Exception&) {
+        photo.grey.release();
+    }
+    if (photo.grey.empty())
+        photo.problem = PhotoProblem::NotAnImage;
+    return photo;
+}
+
+} // namespace numora::grading

@@ -1,0 +1,26 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <opencv2/core.hpp>
+
+#include <QString>
+
+// Reading a photo or a scan from a file, whatever the file turns out to be.
+namespace numora::grading {
+
+enum class PhotoProblem { None, Missing, Folder, Unreadable, NotAnImage };
+
+struct Photo
+{
+    /// Grey; empty unless problem is None.
+    cv::Mat grey;
+    PhotoProblem problem = PhotoProblem::None;
+};
+
+/// The most pixels a photo is decoded at; a larger one is decoded at a half, a quarter or an
+/// eighth of its size, which still leaves a sheet's code and squares sharp.
+inline constexpr double MostPhotoPixels = 24e6;
+
+Photo ReadPhoto(const QString& path);
+
+} // namespace numora::grading

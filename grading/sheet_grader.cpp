@@ -1,0 +1,78 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "grading/sheet_grader.h"
+
+#include "grading/answer_reader.h"
+#include "grading/page_finder.h"
+
+#include <string_view>
+
+namespace numora::grading {
+namespace {
+
+// The answer places are cut out at this resolution: handwritten digits of 4 to 8 mm come out
+// 30 to 60 px high, the heights the reader was trained on.
+constexpr double CutPixelsPerMm = 8;
+
+// A number's digits without the zeros that do not change it: "007.50" is "7.5".
+std::string_view Plain(std::string_view number)
+{
+    if (number.find('.') != std::string_view::npos) {
+        while (!number.empty() && number.back() == '0')
+            number.remove_suffix(1);
+        if (!number.empty() && number.back() == '.')
+            number.remove_suffix(1);
+    }
+    while (number.size() > 1 && number.front() == '0' && number[1] != '.')
+        number.remove_prefix(1);
+    return number;
+}
+
+} // namespace
+
+bool SameNumber(const std::string& written, const std::string& expected)
+{
+    return !written.empty() && !expected.empty() && Plain(written) == Plain(expected);
+}
+
+Verdict Judge(const std::vector<std::string>& expected, const std::vector<AnswerReading>& readings)
+{
+    bool unsure = expected.empty();
+    for (std::size_t part = 0; part < expected.size(); ++part) {
+        const AnswerReading& reading = readings.at(part);
+        if (expected[part].empty() || !reading.sure)
+            unsure = true;
+        else if (!SameNumber(reading.text, expected[part]))
+            return Verdict::Wrong;
+    }
+    return unsure ? Verdict::Unsure : Verdict::Right;
+}
+
+GradedSheet GradeSheet(const FoundPage& page, const PrintedSheet& sheet, const AnswerReader& reader)
+{
+    GradedSheet graded;
+    graded.readings.reserve(sheet.places.size());
+    for (std::size_t i = 0; i < sheet.places.size(); ++i) {
+        const AnswerPlace& place = sheet.places[i];
+        const QRectF& mm = place.millimetres;
+        graded.readings.push_back(reader.read(CutOutPaper(
+            page, cv::Rect2d(mm.x(), mm.y(), mm.width(), mm.height()), CutPixelsPerMm)));
+        if (graded.problems.empty() || graded.problems.back().section != place.section
+            || graded.problems.back().index != place.index)
+            graded.problems.push_back({ place.section, place.index, {}, Verdict::Unsure });
+        graded.problems.back().places.push_back(i);
+    }
+    for (GradedProblem& problem : graded.problems) {
+        std::vector<std::string> expected;
+        std::vector<AnswerReading> readings;
+        for (const std::size_t place : problem.places) {
+            expected.push_back(sheet.places[place].expected);
+            readings.push_back(graded.readings[place]);
+        }
+        problem.verdict = Judge(expected, readings);
+        if (problem.verdict == Verdict::Right)
+            ++graded.right;
+    }
+    return graded;
+}
+
+} // namespace numora::grading
