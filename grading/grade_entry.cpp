@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QLibrary>
 
 #include <cstdio>
@@ -19,8 +20,14 @@ bool IsGradeCommandLine(int argc, char* argv[])
 
 int RunGradeCommand(int argc, char* argv[])
 {
-    // For the program's folder, and Qt's image plugins that read a photo's size.
-    QCoreApplication application(argc, argv);
+#ifndef Q_OS_WIN
+    // No display is needed: a sheet is rebuilt, laid out in its fonts, without a window.
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+#endif
+    // For the program's folder, Qt's image plugins that read a photo's size, and the fonts that
+    // lay a rebuilt sheet out as it was printed.
+    qInstallMessageHandler(DropQtMessages);
+    QGuiApplication application(argc, argv);
     // The module stands beside the program, or in the module folder relative to it.
     const QDir programFolder(QCoreApplication::applicationDirPath());
     QString reason;

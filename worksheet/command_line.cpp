@@ -4,6 +4,7 @@
 #include <QLatin1StringView>
 
 #include <algorithm>
+#include <cstdio>
 #include <iterator>
 
 #ifdef Q_OS_WIN
@@ -106,4 +107,10 @@ QStringList WithoutQtOptions(const QStringList& arguments)
             ++i;
     }
     return rest;
+}
+
+void DropQtMessages(QtMsgType type, const QMessageLogContext&, const QString& message)
+{
+    if (type == QtFatalMsg)
+        std::fprintf(stderr, "%s\n", message.toUtf8().constData());
 }

@@ -337,14 +337,6 @@ QByteArray PresetText(const QString& name, MessageLanguage language)
     }
 }
 
-// Qt's own warnings (a missing runtime folder, font substitutions) are no business of the
-// command line's user: standard error carries only the program's messages.
-void DropQtMessages(QtMsgType type, const QMessageLogContext&, const QString& message)
-{
-    if (type == QtFatalMsg)
-        std::fprintf(stderr, "%s\n", message.toUtf8().constData());
-}
-
 // The design that --preset or --design names and the 卷号 a design file keeps, if any; none
 // for sheets as "出题" composes them. A mistake in either is the command line's.
 std::optional<numora::worksheet::DesignFile> ChosenDesign(
