@@ -9,6 +9,7 @@
 #endif
 
 #include <memory>
+#include <utility>
 
 std::optional<QrSymbol> EncodeQrSymbol(const std::string& text)
 {
@@ -16,11 +17,14 @@ std::optional<QrSymbol> EncodeQrSymbol(const std::string& text)
     (void)text;
     return std::nullopt;
 #else
-    for (const QRecLevel level : { QR_ECLEVEL_M, QR_ECLEVEL_L }) {
+    // The smaller symbol first: M within the usual size, then L, then L up to the largest.
+    const std::pair<QRecLevel, int> tries[] = { { QR_ECLEVEL_M, UsualQrModules },
+        { QR_ECLEVEL_L, UsualQrModules }, { QR_ECLEVEL_L, LargestQrModules } };
+    for (const auto& [level, largest] : tries) {
         // Case-sensitive, so that the alphanumeric mode is used where the text allows it.
         const std::unique_ptr<QRcode, decltype(&QRcode_free)> code(
             QRcode_encodeString(text.c_str(), 0, level, QR_MODE_8, 1), &QRcode_free);
-        if (!code || code->width > LargestQrModules)
+        if (!code || code->width > largest)
             continue;
         QrSymbol symbol;
         symbol.size = code->width;

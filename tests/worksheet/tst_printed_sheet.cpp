@@ -12,6 +12,7 @@
 #include "worksheet/worksheet_presets.h"
 
 #include <QDir>
+#include <QFile>
 #include <QImage>
 #include <QPainter>
 #include <QProcess>
@@ -217,9 +218,18 @@ private slots:
             QVERIFY(square.width() <= 220);
             QVERIFY(square.width() / symbol->size >= 4);
         }
-        // A review of three kinds, changed from its preset, is too large: printed without a code.
+        // A teacher's design of three kinds with headings of their own, as the README shows one.
+        QFile example(QStringLiteral(NUMORA_MIXED_DESIGN));
+        QVERIFY(example.open(QIODevice::ReadOnly));
+        QVERIFY(!PrintedPage(ReadDesign(example.readAll()), 1, 1).sheetCode.empty());
+        // A review whose sections all have long headings of their own is too large: printed
+        // without a code.
         Design review = PresetByFile("review-grade-6-second");
-        review.title = "总复习（二）";
+        const std::string words
+            = "加减乘除口算填空竖式脱式分数小数比较大小复习练习单元测验期中期末";
+        for (std::size_t i = 0; i < review.sections.size(); ++i)
+            review.sections[i].heading = std::to_string(i + 1) + "、" + words.substr(i * 3)
+                + words.substr(0, i * 3) + words + words;
         const WorksheetPage page = PrintedPage(review, 1, 1);
         QVERIFY(page.sheetCode.empty());
         QVERIFY(!page.paperNumber.isEmpty());
