@@ -19,6 +19,17 @@ foreach(dll IN LISTS NUMORA_WINDOWS_RUNTIME_DLLS)
 endforeach()
 list(REMOVE_DUPLICATES NUMORA_WINDOWS_RUNTIME_DIRS)
 
+# The static libraries built for Windows from Debian's sources by scripts/windows/build-libs
+# (OpenCV, libqrencode, ZBar): a further root for find_package, find_path and find_library, beside
+# the compiler's own, so that the same calls as on Linux find them.
+set(NUMORA_WINDOWS_LIBS "" CACHE PATH "The prefix that scripts/windows/build-libs made")
+if(NUMORA_WINDOWS_LIBS)
+    list(APPEND CMAKE_FIND_ROOT_PATH ${NUMORA_WINDOWS_LIBS})
+endif()
+# pkg-config sees only those: Linux's own .pc files describe libraries a Windows program cannot link.
+set(ENV{PKG_CONFIG_LIBDIR} "${NUMORA_WINDOWS_LIBS}/lib/pkgconfig")
+set(ENV{PKG_CONFIG_PATH} "")
+
 # Qt's own DLLs; the prefix finds its plugins itself, relative to Qt6Core.dll.
 find_package(Qt6 REQUIRED COMPONENTS Core)
 get_filename_component(NUMORA_QT_WINDOWS_PREFIX "${Qt6_DIR}/../../.." REALPATH)

@@ -23,6 +23,9 @@ set_target_properties(numora_grading_module PROPERTIES
     OUTPUT_NAME numora-grading
     LIBRARY_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}
     INSTALL_RPATH "")
+if(WIN32)
+    set_target_properties(numora_grading_module PROPERTIES PREFIX "")
+endif()
 
 # The static libraries the module is made of, built for a shared object. The module takes the
 # sheets' rebuilding from the program, so that the worksheet library and its resources are not

@@ -106,6 +106,11 @@ if(NOT NUMORA_LICENSE_FILE)
 endif()
 install(FILES ${NUMORA_LICENSE_FILE} DESTINATION . RENAME LICENSE.txt)
 install(DIRECTORY ${NUMORA_QT_WINDOWS_PREFIX}/LICENSES/ DESTINATION licenses/Qt)
+# Those of the static libraries built from Debian's sources (scripts/windows/build-libs) that the
+# program and its grading module link: OpenCV, zlib, libpng, libjpeg-turbo, libqrencode, ZBar.
+if(NUMORA_WINDOWS_LIBS)
+    install(DIRECTORY ${NUMORA_WINDOWS_LIBS}/share/licenses/ DESTINATION licenses)
+endif()
 foreach(package gcc-mingw-w64-base mingw-w64-common)
     set(copyright /usr/share/doc/${package}/copyright)
     if(NOT EXISTS ${copyright})
