@@ -19,10 +19,13 @@ add_subdirectory(windows/console)
 
 # Beside numora.exe: the plugins Qt loads at run time (the platform, the native style, the GIF of
 # the celebration and the ICO reader; the printer support once the program prints and the Qt at
-# hand has it), then every DLL that the program, its printing module and those plugins need,
+# hand has it), then every DLL that the program, its modules and those plugins need,
 # found by reading their import tables in the folders of Qt and of the compiler. What is not found
 # there is the system's own (KERNEL32.dll and the like) and stays out.
 set(plugins " \"$<TARGET_FILE:numora_printing>\"")
+if(TARGET numora_grading_module)
+    string(APPEND plugins " \"$<TARGET_FILE:numora_grading_module>\"")
+endif()
 foreach(plugin QWindowsIntegrationPlugin:platforms QWindowsVistaStylePlugin:styles
         QGifPlugin:imageformats QICOPlugin:imageformats QWindowsPrinterSupportPlugin:printsupport)
     string(REPLACE ":" ";" plugin ${plugin})

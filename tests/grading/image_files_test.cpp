@@ -34,7 +34,8 @@ void PrintTo(const ImageFile& format, std::ostream* out)
 }
 
 class ImageFiles : public testing::TestWithParam<ImageFile>
-{ };
+{
+};
 
 } // namespace
 
