@@ -21,7 +21,8 @@ const QString Usage = QStringLiteral(
     "       numora --worksheet FILE.pdf --design DESIGN.json [--pages N] [--seed S] "
     "[--no-answers]\n"
     "       numora --list-presets\n"
-    "       numora --show-preset NAME\n");
+    "       numora --show-preset NAME\n"
+    "       numora --grade PHOTO...\n");
 
 const QString ChineseUsage = QStringLiteral(
     "用法：numora --worksheet 文件.pdf [--pages N] [--min A] [--max B] [--all-operations] "
@@ -30,7 +31,8 @@ const QString ChineseUsage = QStringLiteral(
     "      numora --worksheet 文件.pdf --design 设计.json [--pages N] [--seed 卷号] "
     "[--no-answers]\n"
     "      numora --list-presets\n"
-    "      numora --show-preset 名称\n");
+    "      numora --show-preset 名称\n"
+    "      numora --grade 照片…\n");
 
 using run_numora::Run;
 using run_numora::RunNumora;
