@@ -103,9 +103,13 @@ QString ReadText(const AnswerReading& reading, MessageLanguage language)
 void PrintGradedSheet(std::FILE* out, const QString& path, const PrintedSheet& sheet,
     const GradedSheet& graded, MessageLanguage language)
 {
+    // A sheet of 30 problems has no 卷号.
     Print(out,
-        Say(language, "%1: %2, sheet %3, paper number %4", "%1：%2，第%3张，卷号 %4")
-            .arg(path, sheet.title, QString::number(sheet.sheetNumber), sheet.paperNumber));
+        sheet.paperNumber.isEmpty()
+            ? Say(language, "%1: %2, sheet %3", "%1：%2，第%3张")
+                  .arg(path, sheet.title, QString::number(sheet.sheetNumber))
+            : Say(language, "%1: %2, sheet %3, paper number %4", "%1：%2，第%3张，卷号 %4")
+                  .arg(path, sheet.title, QString::number(sheet.sheetNumber), sheet.paperNumber));
     for (const GradedProblem& problem : graded.problems) {
         const AnswerPlace& first = sheet.places[problem.places.front()];
         QStringList read;

@@ -318,6 +318,9 @@ WorksheetPage TForm1::sheetAsItStands() const
             page.marks[row]
                 = (*m_grades)[row] ? WorksheetPage::Mark::Right : WorksheetPage::Mark::Wrong;
     }
+    // A sheet printed to be done on paper carries the code that grading a photo of it needs.
+    if (!m_grades)
+        page.sheetCode = RowsSheetCode(page, 1);
     return page;
 }
 
