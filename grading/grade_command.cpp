@@ -8,8 +8,10 @@
 
 #include <QCommandLineParser>
 #include <QFileInfo>
+#include <QImage>
 
 #include <cstddef>
+#include <utility>
 #include <vector>
 
 using namespace numora::grading;
@@ -123,7 +125,97 @@ void PrintGradedSheet(std::FILE* out, const QString& path, const PrintedSheet& s
             .arg(QString::number(graded.right), QString::number(graded.problems.size())));
 }
 
+// The picture as Qt holds it, copied: the decoded one is gone once the photo is graded.
+QImage ToImage(const cv::Mat& picture)
+{
+    if (picture.type() == CV_8UC3)
+        return QImage(
+            picture.data, picture.cols, picture.rows, int(picture.step), QImage::Format_BGR888)
+            .copy();
+    if (picture.type() == CV_8UC1)
+        return QImage(
+            picture.data, picture.cols, picture.rows, int(picture.step), QImage::Format_Grayscale8)
+            .copy();
+    return {};
+}
+
+// Where a rectangle of the paper lies in the picture.
+QPolygonF OnPicture(const QRectF& millimetres, const cv::Matx33d& paperToImage)
+{
+    QPolygonF polygon;
+    for (const QPointF& corner : { millimetres.topLeft(), millimetres.topRight(),
+             millimetres.bottomRight(), millimetres.bottomLeft() }) {
+        const cv::Vec3d mapped = paperToImage * cv::Vec3d(corner.x(), corner.y(), 1);
+        polygon << QPointF(mapped[0] / mapped[2], mapped[1] / mapped[2]);
+    }
+    return polygon;
+}
+
+GradingOutcome Outcome(PageOutcome outcome)
+{
+    switch (outcome) {
+    case PageOutcome::Found:
+        return GradingOutcome::Graded;
+    case PageOutcome::NoSheet:
+        return GradingOutcome::NoSheet;
+    case PageOutcome::NoCode:
+        return GradingOutcome::NoCode;
+    case PageOutcome::HalfPage:
+        return GradingOutcome::HalfPage;
+    case PageOutcome::TwoPages:
+        return GradingOutcome::TwoPages;
+    case PageOutcome::Unclear:
+        break;
+    }
+    return GradingOutcome::Unclear;
+}
+
 } // namespace
+
+GradedPhoto GradePhoto(
+    const QString& path, const SheetRebuilder& rebuild, const AnswerReader& reader)
+{
+    constexpr MessageLanguage chinese = MessageLanguage::Chinese;
+    GradedPhoto graded;
+    graded.path = path;
+    const QString name = QFileInfo(path).fileName();
+    const Photo photo = ReadPhoto(path, true);
+    if (photo.problem != PhotoProblem::None) {
+        graded.outcome = GradingOutcome::NotAPhoto;
+        graded.message = PhotoMistake(photo.problem, name, chinese);
+        return graded;
+    }
+    graded.image = ToImage(photo.colour.empty() ? photo.grey : photo.colour);
+    const FoundPage page = FindPage(photo.grey);
+    if (page.outcome != PageOutcome::Found) {
+        graded.outcome = Outcome(page.outcome);
+        graded.message = PageMistake(page.outcome, name, chinese);
+        return graded;
+    }
+    PrintedSheet sheet;
+    try {
+        sheet = rebuild(page.code);
+    } catch (const SheetCodeError& error) {
+        graded.outcome = GradingOutcome::UnknownCode;
+        graded.message = QStringLiteral("%1：%2").arg(name, QString::fromUtf8(error.what()));
+        return graded;
+    }
+    const GradedSheet result = GradeSheet(page, sheet, reader);
+    graded.outcome = GradingOutcome::Graded;
+    graded.title = sheet.title;
+    graded.sheetNumber = sheet.sheetNumber;
+    graded.paperNumber = sheet.paperNumber;
+    for (const GradedProblem& problem : result.problems) {
+        ProblemOnPhoto onPhoto;
+        onPhoto.text = numora::worksheet::ProblemText(sheet.places[problem.places.front()].problem);
+        onPhoto.verdict = problem.verdict;
+        for (const std::size_t place : problem.places)
+            onPhoto.parts.push_back({ sheet.places[place].expected, result.readings[place],
+                OnPicture(sheet.places[place].millimetres, page.paperToImage) });
+        graded.problems.push_back(std::move(onPhoto));
+    }
+    return graded;
+}
 
 int GradePhotos(const QStringList& arguments, MessageLanguage language,
     const SheetRebuilder& rebuild, const AnswerReader& reader, std::FILE* out, std::FILE* err)

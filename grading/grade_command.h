@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "grading/graded_photo.h"
 #include "worksheet/message_language.h"
 #include "worksheet/printed_sheet.h"
 
@@ -25,3 +26,8 @@ using SheetRebuilder = std::function<PrintedSheet(const std::string& code)>;
 int GradePhotos(const QStringList& arguments, MessageLanguage language,
     const SheetRebuilder& rebuild, const numora::grading::AnswerReader& reader, std::FILE* out,
     std::FILE* err);
+
+/// Grades one photo or scan for the window; a photo that cannot be graded comes back with the
+/// reason and the command line's message for it, in Chinese. The photo is only read.
+numora::grading::GradedPhoto GradePhoto(const QString& path, const SheetRebuilder& rebuild,
+    const numora::grading::AnswerReader& reader);
