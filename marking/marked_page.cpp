@@ -36,7 +36,7 @@ QRectF AnswerRect(const ProblemOnPhoto& problem)
 qreal MarkSide(const GradedPhoto& photo, const QRectF& answer)
 {
     const qreal width = photo.image.isNull() ? answer.width() * 10 : photo.image.width();
-    return std::clamp(answer.height() * 0.8, width * 0.02, width * 0.045);
+    return std::clamp(answer.height() * 0.7, width * 0.012, width * 0.03);
 }
 
 void PaintMark(QPainter& painter, Verdict verdict, const QRectF& box)
@@ -77,9 +77,9 @@ void PaintScore(QPainter& painter, const GradedPhoto& photo)
     const QSizeF size = photo.image.size();
     painter.setFont(WindowFont(std::max(1, int(size.width() * 0.05))));
     painter.setPen(PenRed);
-    const qreal margin = size.width() * 0.03;
-    painter.drawText(QRectF(QPointF(margin, margin), size - QSizeF(2 * margin, 2 * margin)),
-        Qt::AlignRight | Qt::AlignTop, ScoreText(photo));
+    // At the top on the left, clear of the corner square, where a sheet's head has room.
+    painter.drawText(QRectF(QPointF(size.width() * 0.1, size.height() * 0.02), size),
+        Qt::AlignLeft | Qt::AlignTop, ScoreText(photo));
 }
 
 } // namespace
@@ -103,7 +103,8 @@ QRectF MarkRect(const GradedPhoto& photo, std::size_t problem)
 {
     const QRectF answer = AnswerRect(photo.problems.at(problem));
     const qreal side = MarkSide(photo, answer);
-    return QRectF(answer.right() + side * 0.3, answer.center().y() - side / 2, side, side);
+    // Just after the answer, over the end of its line: the columns of a sheet stand close.
+    return QRectF(answer.right() - side * 0.1, answer.center().y() - side / 2, side, side);
 }
 
 int ProblemAt(const GradedPhoto& photo, const QPointF& point)
