@@ -33,7 +33,7 @@ set_target_properties(numora_core numora_answer_judge numora_grading numora_shee
     numora_grade_command PROPERTIES POSITION_INDEPENDENT_CODE ON)
 
 add_library(numora_grade_entry STATIC grading/grade_entry.h grading/grade_entry.cpp)
-target_link_libraries(numora_grade_entry PUBLIC numora_worksheet)
+target_link_libraries(numora_grade_entry PUBLIC numora_worksheet PRIVATE numora_marking)
 target_include_directories(numora_grade_entry PUBLIC ${PROJECT_SOURCE_DIR})
 if(WIN32 OR APPLE)
     set(grading_module_dir .)

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "grading/grade_entry.h"
 
+#include "marking/marked_page.h"
 #include "worksheet/command_line.h"
 #include "worksheet/message_language.h"
 
@@ -63,7 +64,7 @@ int RunGradeCommand(int argc, char* argv[])
     if (const auto grade
         = reinterpret_cast<GradeFunction>(ModuleFunction(GradeFunctionName, reason)))
         return grade(WithoutQtOptions(ProgramArguments(argc, argv)), CommandLineLanguage(),
-            RebuildPrintedSheet);
+            RebuildPrintedSheet, WriteMarkedPdf);
     std::fprintf(stderr, "%s\n", CannotLoad(CommandLineLanguage(), reason).toUtf8().constData());
     return GradeModuleFailure;
 }

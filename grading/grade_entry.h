@@ -30,9 +30,9 @@ private:
 inline constexpr int GradeModuleFailure = 3;
 
 // The module's functions. GradeFunctionName: GradePhotos with the committed model's reader, on
-// the standard output and error.
-using GradeFunction = int (*)(
-    const QStringList& arguments, MessageLanguage language, const SheetRebuilder& rebuild);
+// the standard output and error; the program paints the marked pages.
+using GradeFunction = int (*)(const QStringList& arguments, MessageLanguage language,
+    const SheetRebuilder& rebuild, const MarkedPdfWriter& writeMarked);
 inline constexpr const char* GradeFunctionName = "NumoraGrade";
 // GradePhotoFunctionName: GradePhoto with the same reader.
 using GradePhotoFunction

@@ -11,12 +11,12 @@
 #include <cstdio>
 #include <exception>
 
-extern "C" Q_DECL_EXPORT int NumoraGrade(
-    const QStringList& arguments, MessageLanguage language, const SheetRebuilder& rebuild)
+extern "C" Q_DECL_EXPORT int NumoraGrade(const QStringList& arguments, MessageLanguage language,
+    const SheetRebuilder& rebuild, const MarkedPdfWriter& writeMarked)
 {
     try {
         const numora::grading::AnswerReader reader(numora::grading::CarriedDigitClassifier());
-        return GradePhotos(arguments, language, rebuild, reader, stdout, stderr);
+        return GradePhotos(arguments, language, rebuild, reader, stdout, stderr, writeMarked);
     } catch (const std::exception& error) {
         std::fprintf(stderr, "%s\n", error.what());
         return GradeModuleFailure;

@@ -179,21 +179,24 @@ GradedPhoto ReducedPhoto(const GradedPhoto& photo, int longestSide)
 
 namespace {
 
-[[noreturn]] void ThrowCannotWrite(const QString& path, const QString& reason)
+[[noreturn]] void ThrowCannotWrite(
+    const QString& path, const QString& reason, MessageLanguage language)
 {
-    throw numora::Error(QStringLiteral("无法写入“%1”：%2")
-                            .arg(QDir::toNativeSeparators(path), reason)
-                            .toStdString());
+    const QString message = language == MessageLanguage::Chinese
+        ? QStringLiteral("无法写入“%1”：%2")
+        : QStringLiteral("Cannot write '%1': %2");
+    throw numora::Error(message.arg(QDir::toNativeSeparators(path), reason).toStdString());
 }
 
 } // namespace
 
-void WriteMarkedPdf(const QString& path, const std::vector<GradedPhoto>& photos)
+void WriteMarkedPdf(
+    const QString& path, const std::vector<GradedPhoto>& photos, MessageLanguage language)
 {
     // The pages go to a temporary file beside the target, which replaces it only when complete.
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
-        ThrowCannotWrite(path, file.errorString());
+        ThrowCannotWrite(path, file.errorString(), language);
     bool painted = false;
     {
         QPdfWriter writer(&file);
@@ -207,8 +210,8 @@ void WriteMarkedPdf(const QString& path, const std::vector<GradedPhoto>& photos)
     if (!painted || (!file.flush() && !file.flush())) {
         const QString reason = file.errorString();
         file.cancelWriting();
-        ThrowCannotWrite(path, reason);
+        ThrowCannotWrite(path, reason, language);
     }
     if (!file.commit())
-        ThrowCannotWrite(path, file.errorString());
+        ThrowCannotWrite(path, file.errorString(), language);
 }

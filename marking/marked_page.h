@@ -2,6 +2,7 @@
 #pragma once
 
 #include "grading/graded_photo.h"
+#include "worksheet/message_language.h"
 
 #include <QRectF>
 #include <QString>
@@ -44,6 +45,7 @@ bool PaintMarkedPages(
     QPagedPaintDevice& device, const std::vector<numora::grading::GradedPhoto>& photos);
 
 /// Writes the graded photos to a PDF file at `path`, one page each. The file appears only once it
-/// is complete; throws numora::Error with a message in Chinese naming the path when it cannot be
-/// written.
-void WriteMarkedPdf(const QString& path, const std::vector<numora::grading::GradedPhoto>& photos);
+/// is complete; throws numora::Error with a message in `language` naming the path when it cannot
+/// be written.
+void WriteMarkedPdf(const QString& path, const std::vector<numora::grading::GradedPhoto>& photos,
+    MessageLanguage language = MessageLanguage::Chinese);
