@@ -270,7 +270,11 @@ int GradePhotos(const QStringList& arguments, MessageLanguage language,
     }
     const QString marked = parser.value(markedOption);
     if (parser.isSet(markedOption)) {
-        if (marked.isEmpty() || !writeMarked) {
+        if (!writeMarked) {
+            Print(err, Say(language, "--marked is not available here.", "这里不能用 --marked。"));
+            return CommandLineError;
+        }
+        if (marked.isEmpty()) {
             Print(err,
                 Say(language, "--marked needs the PDF file to write: --marked OUT.pdf",
                     "--marked 后面要写 PDF 文件名：--marked 输出.pdf"));

@@ -62,7 +62,7 @@ int RunGradeCommand(int argc, char* argv[])
     QGuiApplication application(argc, argv);
     QString reason;
     if (const auto grade
-        = reinterpret_cast<GradeFunction>(ModuleFunction(GradeFunctionName, reason)))
+        = reinterpret_cast<GradeMarkedFunction>(ModuleFunction(GradeMarkedFunctionName, reason)))
         return grade(WithoutQtOptions(ProgramArguments(argc, argv)), CommandLineLanguage(),
             RebuildPrintedSheet, WriteMarkedPdf);
     std::fprintf(stderr, "%s\n", CannotLoad(CommandLineLanguage(), reason).toUtf8().constData());

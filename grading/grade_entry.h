@@ -30,10 +30,14 @@ private:
 inline constexpr int GradeModuleFailure = 3;
 
 // The module's functions. GradeFunctionName: GradePhotos with the committed model's reader, on
-// the standard output and error; the program paints the marked pages.
-using GradeFunction = int (*)(const QStringList& arguments, MessageLanguage language,
-    const SheetRebuilder& rebuild, const MarkedPdfWriter& writeMarked);
+// the standard output and error, without --marked.
+using GradeFunction = int (*)(
+    const QStringList& arguments, MessageLanguage language, const SheetRebuilder& rebuild);
 inline constexpr const char* GradeFunctionName = "NumoraGrade";
+// GradeMarkedFunctionName: the same with --marked, whose pages the program paints.
+using GradeMarkedFunction = int (*)(const QStringList& arguments, MessageLanguage language,
+    const SheetRebuilder& rebuild, const MarkedPdfWriter& writeMarked);
+inline constexpr const char* GradeMarkedFunctionName = "NumoraGradeMarked";
 // GradePhotoFunctionName: GradePhoto with the same reader.
 using GradePhotoFunction
     = numora::grading::GradedPhoto (*)(const QString& path, const SheetRebuilder& rebuild);

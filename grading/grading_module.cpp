@@ -11,8 +11,8 @@
 #include <cstdio>
 #include <exception>
 
-extern "C" Q_DECL_EXPORT int NumoraGrade(const QStringList& arguments, MessageLanguage language,
-    const SheetRebuilder& rebuild, const MarkedPdfWriter& writeMarked)
+extern "C" Q_DECL_EXPORT int NumoraGradeMarked(const QStringList& arguments,
+    MessageLanguage language, const SheetRebuilder& rebuild, const MarkedPdfWriter& writeMarked)
 {
     try {
         const numora::grading::AnswerReader reader(numora::grading::CarriedDigitClassifier());
@@ -21,6 +21,12 @@ extern "C" Q_DECL_EXPORT int NumoraGrade(const QStringList& arguments, MessageLa
         std::fprintf(stderr, "%s\n", error.what());
         return GradeModuleFailure;
     }
+}
+
+extern "C" Q_DECL_EXPORT int NumoraGrade(
+    const QStringList& arguments, MessageLanguage language, const SheetRebuilder& rebuild)
+{
+    return NumoraGradeMarked(arguments, language, rebuild, {});
 }
 
 extern "C" Q_DECL_EXPORT numora::grading::GradedPhoto NumoraGradePhoto(

@@ -160,6 +160,12 @@ void MarkingWindow::createControls()
     connect(m_apply, &QPushButton::clicked, this, apply);
     connect(m_answer, &QLineEdit::returnPressed, this, apply);
     connect(m_remainder, &QLineEdit::returnPressed, this, apply);
+    m_markRight = Button(this, QStringLiteral("判对"), "markRight");
+    m_markWrong = Button(this, QStringLiteral("判错"), "markWrong");
+    connect(m_markRight, &QPushButton::clicked, this,
+        [this] { judgeByHand(numora::grading::Verdict::Right); });
+    connect(m_markWrong, &QPushButton::clicked, this,
+        [this] { judgeByHand(numora::grading::Verdict::Wrong); });
 
     m_add = Button(this, QStringLiteral("添加照片…"), "addPhotos");
     m_mistakes = Button(this, QStringLiteral("错题重练…"), "mistakes");
@@ -182,6 +188,8 @@ void MarkingWindow::createControls()
     editor->addWidget(m_remainderLabel);
     editor->addWidget(m_remainder);
     editor->addWidget(m_apply);
+    editor->addWidget(m_markRight);
+    editor->addWidget(m_markWrong);
     auto* page = new QVBoxLayout;
     page->addLayout(heading);
     page->addWidget(m_view, 1);
@@ -225,12 +233,15 @@ void MarkingWindow::addPhotos(const QStringList& paths)
     const int first = int(m_pages.size());
     {
         // Reading a photo takes a moment; the window shows that it is busy.
-        QApplication::setOverrideCursor(Qt::WaitCursor);
+        struct BusyCursor
+        {
+            BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+            ~BusyCursor() { QApplication::restoreOverrideCursor(); }
+        } busy;
         for (const QString& path : added) {
             m_pages.push_back(m_grade(path));
             m_pages.back().path = path;
         }
-        QApplication::restoreOverrideCursor();
     }
     refreshList();
     showPage(first);
@@ -284,6 +295,18 @@ bool MarkingWindow::correctReading(const QStringList& parts)
     refreshList();
     refreshPage();
     return true;
+}
+
+void MarkingWindow::judgeByHand(numora::grading::Verdict verdict)
+{
+    const int selected = m_view->selected();
+    if (m_current < 0 || selected < 0)
+        return;
+    m_pages[std::size_t(m_current)].problems[std::size_t(selected)].verdict = verdict;
+    m_editorMessage->clear();
+    m_view->update();
+    refreshList();
+    refreshPage();
 }
 
 std::vector<std::string> MarkingWindow::wrongProblems() const
@@ -441,7 +464,8 @@ void MarkingWindow::refreshEditor()
     const ProblemOnPhoto* problem = m_current >= 0 && selected >= 0
         ? &m_pages[std::size_t(m_current)].problems[std::size_t(selected)]
         : nullptr;
-    for (QWidget* control : std::initializer_list<QWidget*> { m_answer, m_remainder, m_apply })
+    for (QWidget* control : std::initializer_list<QWidget*> {
+             m_answer, m_remainder, m_apply, m_markRight, m_markWrong })
         control->setEnabled(problem != nullptr);
     const bool remainder = problem && problem->parts.size() > 1;
     m_remainderLabel->setVisible(remainder);

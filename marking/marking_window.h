@@ -53,6 +53,10 @@ public:
     /// and judges it again; false, with a message in the window, when a text is not a number.
     bool correctReading(const QStringList& parts);
 
+    /// Marks the chosen problem right or wrong whatever was read: for an answer not written in
+    /// digits (a comparison's sign, a fraction), or a reading that cannot be put right.
+    void judgeByHand(numora::grading::Verdict verdict);
+
     /// The problems marked wrong on every graded page, page by page.
     std::vector<std::string> wrongProblems() const;
 
@@ -91,6 +95,8 @@ private:
     QLabel* m_remainderLabel = nullptr;
     QLineEdit* m_remainder = nullptr;
     QPushButton* m_apply = nullptr;
+    QPushButton* m_markRight = nullptr;
+    QPushButton* m_markWrong = nullptr;
     QLabel* m_editorMessage = nullptr;
     QPushButton* m_add = nullptr;
     QPushButton* m_mistakes = nullptr;

@@ -7,17 +7,20 @@
 #include "tests/support/recording_dialogs.h"
 #include "tests/support/scripted_random.h"
 
+#include <QContextMenuEvent>
 #include <QDropEvent>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QMimeData>
 #include <QPainter>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QUrl>
 
 #include <map>
@@ -235,13 +238,16 @@ private slots:
         window.setMistakesOpener([&](std::vector<std::string> wrong) { handedOver = wrong; });
         window.addPhotos(
             { QStringLiteral("a.jpg"), QStringLiteral("b.jpg"), QStringLiteral("c.jpg") });
-        // The first page's wrong problem put right: only the other page's is left.
+        // The first page's wrong problem put right, its unsure one judged wrong by hand.
         window.showPage(0);
         window.selectProblem(1);
         QVERIFY(window.correctReading({ QStringLiteral("7"), QStringLiteral("1") }));
+        window.selectProblem(2);
+        QTest::mouseClick(
+            window.findChild<QPushButton*>(QStringLiteral("markWrong")), Qt::LeftButton);
         QTest::mouseClick(
             window.findChild<QPushButton*>(QStringLiteral("mistakes")), Qt::LeftButton);
-        QCOMPARE(handedOver, std::vector<std::string> { "29÷4=" });
+        QCOMPARE(handedOver, (std::vector<std::string> { "3×4=", "29÷4=" }));
     }
 
     void anUngradablePhotoIsListedWithItsMessage()
@@ -295,7 +301,7 @@ private slots:
         m_dialogs.errors.clear();
     }
 
-    void theMainWindowOpensItWithDroppedPictures()
+    void theMainWindowOpensItFromItsMenuItsKeyAndDroppedPictures()
     {
         ScriptedRandom random;
         TForm1 form(random, m_dialogs, ".");
@@ -303,6 +309,18 @@ private slots:
         form.setMarkingOpener([&](QStringList photos) { opened.push_back(photos); });
         form.show();
         QVERIFY(QTest::qWaitForWindowActive(&form));
+        const QPoint corner(2, 2);
+        QTimer::singleShot(0, [] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            QVERIFY(menu);
+            for (QAction* action : menu->actions()) {
+                if (action->text() == QStringLiteral("批改…"))
+                    menu->setActiveAction(action);
+            }
+            QTest::keyClick(menu, Qt::Key_Return);
+        });
+        QContextMenuEvent menu(QContextMenuEvent::Mouse, corner, form.mapToGlobal(corner));
+        QApplication::sendEvent(&form, &menu);
         QTest::keyClick(&form, Qt::Key_G, Qt::ControlModifier);
         QMimeData data;
         data.setUrls({ QUrl::fromLocalFile(QStringLiteral("/tmp/sheet.png")),
