@@ -132,7 +132,8 @@ void PaintMarkedPage(
         for (const auto& part : photo.problems[selected].parts)
             painter.drawPolygon(part.place);
     }
-    PaintScore(painter, photo);
+    if (photo.outcome == numora::grading::GradingOutcome::Graded)
+        PaintScore(painter, photo);
     painter.restore();
 }
 

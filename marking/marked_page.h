@@ -28,8 +28,8 @@ QRectF MarkRect(const numora::grading::GradedPhoto& photo, std::size_t problem);
 /// The problem whose answer or mark lies at `point` (photo pixels); -1 for none.
 int ProblemAt(const numora::grading::GradedPhoto& photo, const QPointF& point);
 
-/// Paints the photo scaled to fit `target` with its marks and score; the problem `selected`, if
-/// any, has its answer places framed (for the window only).
+/// Paints the photo scaled to fit `target` with its marks and score (none for a photo that was not
+/// graded); the problem `selected`, if any, has its answer places framed (for the window only).
 void PaintMarkedPage(QPainter& painter, const QRectF& target,
     const numora::grading::GradedPhoto& photo, int selected = -1);
 

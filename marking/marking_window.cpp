@@ -231,6 +231,8 @@ void MarkingWindow::addPhotos(const QStringList& paths)
     if (added.empty())
         return;
     const int first = int(m_pages.size());
+    // The view shows a page of the list, which is about to grow.
+    m_view->setPhoto(nullptr);
     {
         // Reading a photo takes a moment; the window shows that it is busy.
         struct BusyCursor

@@ -268,6 +268,17 @@ private slots:
         QCOMPARE(window.findChild<QLabel*>(QStringLiteral("message"))->text(),
             QStringLiteral("b.jpg：照片里没有找到卷子。"));
         QVERIFY(window.findChild<QLabel*>(QStringLiteral("score"))->text().isEmpty());
+
+        // Shown as photographed, with no score painted over it.
+        GradedPhoto photo = NotGradable(QStringLiteral("b.jpg"));
+        photo.image = QImage(400, 300, QImage::Format_RGB32);
+        photo.image.fill(Qt::white);
+        QImage page(photo.image.size(), QImage::Format_RGB32);
+        {
+            QPainter painter(&page);
+            PaintMarkedPage(painter, page.rect(), photo);
+        }
+        QCOMPARE(page, photo.image);
     }
 
     void theExportHasOnePagePerGradedPhoto()
