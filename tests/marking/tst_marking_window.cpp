@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "grading/grade_entry.h"
 #include "marking/marked_page.h"
 #include "marking/marked_page_view.h"
 #include "marking/marking_dialogs.h"
@@ -279,6 +280,21 @@ private slots:
             PaintMarkedPage(painter, page.rect(), photo);
         }
         QCOMPARE(page, photo.image);
+    }
+
+    void aMissingModuleIsSaidPlainly()
+    {
+        // The test program has no grading module beside it.
+        ModuleGrader grader;
+        MarkingWindow window(nullptr, m_dialogs, m_markingDialogs,
+            [&grader](const QString& path) { return grader(path); });
+        window.addPhotos({ QStringLiteral("a.jpg") });
+        QCOMPARE(window.pages().front().outcome, GradingOutcome::NoModule);
+        QVERIFY(window.findChild<QListWidget*>(QStringLiteral("pages"))
+                    ->item(0)
+                    ->text()
+                    .contains(QStringLiteral("无法载入批改模块 numora-grading：")));
+        QVERIFY(m_dialogs.errors.isEmpty());
     }
 
     void theExportHasOnePagePerGradedPhoto()
