@@ -148,14 +148,30 @@ int Speed(const AnswerReader& reader)
         return 1;
     }
     const QString file = QString::fromStdString(path);
+    // Each step's time in the last grading, in milliseconds.
+    struct Steps
+    {
+        double decode = 0, find = 0, rebuild = 0, read = 0;
+    };
+    Steps steps;
     std::size_t problems = 0;
     const auto decode = [&] { return ReadPhoto(file).grey.cols; };
     const auto grade = [&] {
+        QElapsedTimer timer;
+        timer.start();
         const Photo photo = ReadPhoto(file);
+        steps.decode = Milliseconds(timer);
+        timer.restart();
         const FoundPage page = FindPage(photo.grey);
+        steps.find = Milliseconds(timer);
         if (page.outcome != PageOutcome::Found)
             return false;
-        problems = GradeSheet(page, RebuildPrintedSheet(page.code), reader).problems.size();
+        timer.restart();
+        const PrintedSheet sheet = RebuildPrintedSheet(page.code);
+        steps.rebuild = Milliseconds(timer);
+        timer.restart();
+        problems = GradeSheet(page, sheet, reader).problems.size();
+        steps.read = Milliseconds(timer);
         return true;
     };
     if (!grade()) {
@@ -165,6 +181,7 @@ int Speed(const AnswerReader& reader)
     decode();
     std::vector<double> decoding;
     std::vector<double> grading;
+    std::vector<Steps> stepsOfRuns;
     for (int run = 0; run < 7; ++run) {
         QElapsedTimer timer;
         timer.start();
@@ -173,10 +190,21 @@ int Speed(const AnswerReader& reader)
         timer.restart();
         grade();
         grading.push_back(Milliseconds(timer));
+        stepsOfRuns.push_back(steps);
     }
+    const auto median = [&](double Steps::*step) {
+        std::vector<double> values;
+        for (const Steps& run : stepsOfRuns)
+            values.push_back(run.*step);
+        return Median(values);
+    };
     std::printf("12 MP JPEG (3000x4000), %zu problems: decoding %.0f ms, grading from the file "
                 "%.0f ms, ratio %.2f\n",
         problems, Median(decoding), Median(grading), Median(grading) / Median(decoding));
+    std::printf("  of which decoding %.0f ms, finding the page and reading its code %.0f ms, "
+                "rebuilding the sheet %.0f ms, reading and judging the answers %.0f ms\n",
+        median(&Steps::decode), median(&Steps::find), median(&Steps::rebuild),
+        median(&Steps::read));
     return 0;
 }
 
