@@ -212,26 +212,28 @@ TEST(GradedPhotos, NamesEachPhotoThatCannotBeGraded)
     const cv::Mat photo = filled_sheet::Photograph(filled.printed.paper, perMm, shot);
     Save(folder, "good.jpg", photo);
 
-    Save(folder, "table.jpg", cv::Mat(2448, 3264, CV_8UC3, cv::Scalar(60, 75, 95)));
+    // The others of 3 MP, which say as much and take less time to make and to look at.
+    const drawn_page::Shot small = filled_sheet::RandomShot(88, { 1536, 2048 });
+    Save(folder, "table.jpg", cv::Mat(small.picture, CV_8UC3, cv::Scalar(60, 75, 95)));
     Save(folder, "no-code.jpg",
         filled_sheet::Photograph(
             filled_sheet::Print(
                 filled_sheet::Preset(QStringLiteral("20以内加减混合")), 88, perMm, false)
                 .paper,
-            perMm, shot));
-    drawn_page::Shot half = shot;
+            perMm, small));
+    drawn_page::Shot half = small;
     half.fill = 1;
     half.centre = { 0.5, 0 };
     Save(folder, "half.jpg", filled_sheet::Photograph(filled.printed.paper, perMm, half));
-    drawn_page::Shot blurred = shot;
-    blurred.blurSigma = 14;
+    drawn_page::Shot blurred = small;
+    blurred.blurSigma = 9;
     Save(folder, "blurred.jpg", filled_sheet::Photograph(filled.printed.paper, perMm, blurred));
-    drawn_page::Shot dark = shot;
+    drawn_page::Shot dark = small;
     dark.light = 0.08;
     Save(folder, "dark.jpg", filled_sheet::Photograph(filled.printed.paper, perMm, dark));
     // Two sheets side by side, in a landscape photo.
     {
-        cv::Mat two(3000, 4000, CV_8UC3, cv::Scalar(60, 75, 95));
+        cv::Mat two(1536, 2048, CV_8UC3, cv::Scalar(60, 75, 95));
         for (const double centre : { 0.27, 0.73 })
             drawn_page::PlaceOnto(two, filled.printed.paper, perMm,
                 { .picture = two.size(), .fill = 0.9, .centre = { centre, 0.5 } }, nullptr);
