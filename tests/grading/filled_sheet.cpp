@@ -169,7 +169,10 @@ void Write(QPainter& painter, const cv::Mat& printed, const std::string& text, c
     const cv::Rect area = cv::Rect(int(place.x() * pixelsPerMm), int(place.y() * pixelsPerMm),
                               int(place.width() * pixelsPerMm), int(place.height() * pixelsPerMm))
         & cv::Rect(0, 0, printed.cols, printed.rows);
-    const cv::Rect room = FreeRoom(printed, area);
+    cv::Rect room = FreeRoom(printed, area);
+    // Print all over the place: written over it.
+    if (room.width < 3 * pixelsPerMm || room.height < 3 * pixelsPerMm)
+        room = area;
     // Digits of 4 to 7 mm, smaller where the room is low.
     const double height = std::min(Uniform(random, 4, 7) * pixelsPerMm, room.height * 0.75);
     QPainterPath number = WrittenNumber(font, text, height, random);
