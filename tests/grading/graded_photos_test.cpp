@@ -129,7 +129,8 @@ class GradedPhoto : public testing::TestWithParam<Kind>
 
 // A photo of a filled-in sheet of each kind: the sheet is found and named, every problem is
 // listed in order, no wrong answer is marked right, a right one is marked wrong rarely if ever,
-// most get a verdict, and the score counts those marked right.
+// a quarter at least get a verdict (the reader leaves many digits of these fonts to the user),
+// and the score counts those marked right.
 TEST_P(GradedPhoto, EveryProblemListedAndNoWrongAnswerMarkedRight)
 {
     const Kind& kind = GetParam();
@@ -154,8 +155,11 @@ TEST_P(GradedPhoto, EveryProblemListedAndNoWrongAnswerMarkedRight)
     for (std::size_t i = 0; i < page.problems.size(); ++i) {
         const Listed& listed = page.problems[i];
         const filled_sheet::FilledSheet::Problem& truth = filled.problems[i];
-        SCOPED_TRACE("problem " + std::to_string(truth.section + 1) + "."
-            + std::to_string(truth.index + 1) + " read " + listed.read.toStdString());
+        SCOPED_TRACE(QStringLiteral("problem %1.%2 read %3")
+                         .arg(truth.section + 1)
+                         .arg(truth.index + 1)
+                         .arg(listed.read)
+                         .toStdString());
         EXPECT_EQ(listed.section, truth.section);
         EXPECT_EQ(listed.index, truth.index);
         if (listed.verdict == QStringLiteral("对")) {
