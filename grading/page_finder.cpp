@@ -31,6 +31,9 @@ constexpr std::size_t MostMarks = 40;
 constexpr double MarkSizeTolerance = 1.5;
 // Below this brightness (of 255) in the brightest part of the picture, nothing can be read.
 constexpr int DarkestPaper = 60;
+// A code, however blurred, darkens its paper by this share at the least; print beside a corner
+// square, the 卷号 or a heading's words, by less.
+constexpr double CodeDarkening = 0.25;
 // Paper in sight is at least this bright.
 constexpr int LeastPaperBrightness = 110;
 
@@ -417,6 +420,49 @@ bool LikeCornerSquares(const std::vector<SquareMark>& marks)
     return false;
 }
 
+// Whether something as dark as a code, read or not, stands beside one of the corner squares,
+// where a sheet's code is printed: without one, a sheet found by its squares was printed without
+// a code rather than photographed too blurred to read it. The squares' order is not known
+// without the code, so every corner is looked at, towards both of its neighbours; the look
+// stays well inside the smallest code, of 15 mm beside its square, however the order is wrong.
+bool DarkBesideACorner(const cv::Mat& small, const PageCorners& corners)
+{
+    FoundPage seen;
+    seen.grey = small;
+    seen.paperToImage = corners.paperToImage;
+    constexpr double PixelsPerMm = 4;
+    const double half = sheet_marks::MarkSize / 2;
+    for (int corner = 0; corner < 4; ++corner) {
+        const double x = sheet_marks::MarkCentreX(corner);
+        const double y = sheet_marks::MarkCentreY(corner);
+        const double inwardX = x < sheet_marks::PaperWidth / 2 ? 1 : -1;
+        const double inwardY = y < sheet_marks::PaperHeight / 2 ? 1 : -1;
+        const auto span = [](double from, double to) {
+            return std::pair(std::min(from, to), std::abs(to - from));
+        };
+        const auto [nearX, nearWidth] = span(x - inwardX * half, x + inwardX * 25);
+        const auto [nearY, nearHeight] = span(y - inwardY * half, y + inwardY * 25);
+        const int paper = Percentile(
+            CutOutPaper(seen, { nearX, nearY, nearWidth, nearHeight }, PixelsPerMm), 0.9);
+        for (const bool alongX : { true, false }) {
+            // From 4 to 12 mm beyond the square's inner side, from 1 to 9 mm in from its outer one.
+            const double alongFrom = (alongX ? inwardX : inwardY) * (half + 4);
+            const double alongTo = (alongX ? inwardX : inwardY) * (half + 12);
+            const double acrossFrom = -(alongX ? inwardY : inwardX) * (half - 1);
+            const double acrossTo = (alongX ? inwardY : inwardX) * (9 - half);
+            const auto [along, alongLength] = span(alongFrom, alongTo);
+            const auto [across, acrossLength] = span(acrossFrom, acrossTo);
+            const cv::Rect2d block = alongX
+                ? cv::Rect2d(x + along, y + across, alongLength, acrossLength)
+                : cv::Rect2d(x + across, y + along, acrossLength, alongLength);
+            const double brightness = cv::mean(CutOutPaper(seen, block, PixelsPerMm))[0];
+            if (paper > 0 && brightness < (1 - CodeDarkening) * paper)
+                return true;
+        }
+    }
+    return false;
+}
+
 } // namespace
 
 FoundPage FindPage(const cv::Mat& picture)
@@ -449,8 +495,10 @@ FoundPage FindPage(const cv::Mat& picture)
     const std::vector<SquareMark> marks = SolidSquares(small);
     const std::optional<PageCorners> corners = CornerSquares(marks, code);
     if (!code) {
-        if (corners || codes.located)
+        if (codes.located || (corners && DarkBesideACorner(small, *corners)))
             page.outcome = PageOutcome::Unclear;
+        else if (corners)
+            page.outcome = PageOutcome::NoCode;
         else if (LikeCornerSquares(marks))
             page.outcome = PageOutcome::HalfPage;
         else if (PaperInSight(small))
