@@ -64,9 +64,9 @@ struct Texts
     const char* exitStatus;
     // The options' descriptions in the order of ProgramOptions; a line break continues a
     // description in its column.
-    std::array<const char*, 14> descriptions;
-    // The options' value names: FILE.pdf, NAME, DESIGN.json, S, PHOTO...
-    std::array<const char*, 5> valueNames;
+    std::array<const char*, 15> descriptions;
+    // The options' value names: FILE.pdf, NAME, DESIGN.json, S, PHOTO..., OUT.pdf.
+    std::array<const char*, 6> valueNames;
 };
 
 const Texts EnglishTexts {
@@ -77,7 +77,7 @@ const Texts EnglishTexts {
     "[--no-answers]\n"
     "       numora --list-presets\n"
     "       numora --show-preset NAME\n"
-    "       numora --grade PHOTO...",
+    "       numora --grade PHOTO... [--marked OUT.pdf]",
     "Without options, numora opens its practice window. Qt's own options, such as\n"
     "-platform NAME or -style NAME, are taken as in every Qt program.\n",
     "Exit status: 0 on success, 1 when the sheets cannot be composed or the file cannot be\n"
@@ -106,10 +106,12 @@ const Texts EnglishTexts {
         "grade photos or scans (PNG, JPEG) of filled-in sheets that\n"
         "numora printed: each problem with what was read and its\n"
         "verdict, and the score; nothing leaves this computer",
+        "with --grade, also write each graded photo with its marks\n"
+        "and score to OUT.pdf, a page for each",
         "show this help and exit",
         "show the version and exit",
     },
-    { "FILE.pdf", "NAME", "DESIGN.json", "S", "PHOTO..." },
+    { "FILE.pdf", "NAME", "DESIGN.json", "S", "PHOTO...", "OUT.pdf" },
 };
 
 const Texts ChineseTexts {
@@ -120,7 +122,7 @@ const Texts ChineseTexts {
     "[--no-answers]\n"
     "      numora --list-presets\n"
     "      numora --show-preset 名称\n"
-    "      numora --grade 照片…",
+    "      numora --grade 照片… [--marked 批改.pdf]",
     "不带选项时，numora 打开练习窗口。Qt 自己的选项，如 -platform 名称、-style 名称，\n"
     "和所有 Qt 程序一样照常使用。\n",
     "退出状态：0 表示成功；1 表示出不了题或写不了文件；2 表示命令行或设计文件有误。\n"
@@ -145,10 +147,12 @@ const Texts ChineseTexts {
         "批改 numora 印出、已经写好答案的卷的照片或扫描件\n"
         "（PNG、JPEG）：列出每道题读到的答案和对错，还有得分；\n"
         "什么都不发出这台电脑",
+        "和 --grade 一起用：把批改过的每张照片连同红笔批改和得分\n"
+        "写到 批改.pdf，一张照片一页",
         "显示这份说明，然后退出",
         "显示版本，然后退出",
     },
-    { "文件.pdf", "名称", "设计.json", "卷号", "照片…" },
+    { "文件.pdf", "名称", "设计.json", "卷号", "照片…", "批改.pdf" },
 };
 
 const Texts& TextsIn(MessageLanguage language)
@@ -187,8 +191,9 @@ QList<QCommandLineOption> ProgramOptions(MessageLanguage language)
         { "list-presets", says(9) },
         { "show-preset", says(10), value(1) },
         { "grade", says(11), value(4) },
-        { QStringList { "h", "help" }, says(12) },
-        { "version", says(13) },
+        { "marked", says(12), value(5) },
+        { QStringList { "h", "help" }, says(13) },
+        { "version", says(14) },
     };
 }
 

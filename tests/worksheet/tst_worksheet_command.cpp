@@ -22,7 +22,7 @@ const QString Usage = QStringLiteral(
     "[--no-answers]\n"
     "       numora --list-presets\n"
     "       numora --show-preset NAME\n"
-    "       numora --grade PHOTO...\n");
+    "       numora --grade PHOTO... [--marked OUT.pdf]\n");
 
 const QString ChineseUsage = QStringLiteral(
     "用法：numora --worksheet 文件.pdf [--pages N] [--min A] [--max B] [--all-operations] "
@@ -32,7 +32,7 @@ const QString ChineseUsage = QStringLiteral(
     "[--no-answers]\n"
     "      numora --list-presets\n"
     "      numora --show-preset 名称\n"
-    "      numora --grade 照片…\n");
+    "      numora --grade 照片… [--marked 批改.pdf]\n");
 
 using run_numora::Run;
 using run_numora::RunNumora;
