@@ -69,8 +69,18 @@ cv::Mat Resized(const cv::Mat& grey, int longSide)
     const double scale = double(longSide) / std::max(grey.cols, grey.rows);
     if (scale >= 1)
         return grey;
+    // Halving by whole pixels first is several times faster than one reduction by an odd factor,
+    // and averages the same pixels as nearly.
+    cv::Mat source = grey;
+    while (std::max(source.cols, source.rows) >= 2 * longSide && source.cols % 2 == 0
+        && source.rows % 2 == 0) {
+        cv::Mat half;
+        cv::resize(source, half, cv::Size(source.cols / 2, source.rows / 2), 0, 0, cv::INTER_AREA);
+        source = half;
+    }
+    const double left = double(longSide) / std::max(source.cols, source.rows);
     cv::Mat small;
-    cv::resize(grey, small, cv::Size(), scale, scale, cv::INTER_AREA);
+    cv::resize(source, small, cv::Size(), left, left, cv::INTER_AREA);
     return small;
 }
 
