@@ -512,6 +512,16 @@ int RunWorksheetCommand(int argc, char* argv[])
             std::fwrite(design.constData(), 1, static_cast<std::size_t>(design.size()), stdout);
             return 0;
         }
+        // A build that grades photos takes --grade before this command; this one cannot.
+        if (parser.isSet(QStringLiteral("grade")))
+            throw CommandLineMistake {
+                Say(language, "This build of numora cannot grade photos.",
+                    "这个版本的 numora 不能批改照片。"),
+                false,
+            };
+        if (parser.isSet(QStringLiteral("marked")))
+            throw CommandLineMistake { Say(
+                language, "Use --marked with --grade.", "--marked 要和 --grade 一起用。") };
         if (!parser.isSet(QStringLiteral("worksheet")))
             throw CommandLineMistake { Say(language, "No file given: use --worksheet FILE.pdf.",
                 "没有给文件：请用 --worksheet 文件.pdf。") };

@@ -236,6 +236,8 @@ private slots:
         QTest::newRow("argument after the options")
             << QStringList { "--worksheet", "%1", "--pages", "2", "3" }
             << "Unexpected argument '3'.\n" + Usage << 2;
+        QTest::newRow("marked without grading")
+            << QStringList { "--marked", "%1" } << "Use --marked with --grade.\n" + Usage << 2;
         QTest::newRow("no file") << QStringList { "--pages", "2" }
                                  << "No file given: use --worksheet FILE.pdf.\n" + Usage << 2;
         QTest::newRow("no pages") << QStringList { "--worksheet", "%1", "--pages", "0" }
@@ -420,6 +422,9 @@ private slots:
             << "“--worksheet”后面少了值：“--all-operations”是一个选项。\n" + ChineseUsage << 2;
         QTest::newRow("argument after the options") << QStringList { "--worksheet", "%1", "3" }
                                                     << "多了一个参数“3”。\n" + ChineseUsage << 2;
+        QTest::newRow("marked without grading")
+            << QStringList { "--marked", "%1" } << "--marked 要和 --grade 一起用。\n" + ChineseUsage
+            << 2;
         QTest::newRow("no file") << QStringList { "--pages", "2" }
                                  << "没有给文件：请用 --worksheet 文件.pdf。\n" + ChineseUsage << 2;
         QTest::newRow("too many pages") << QStringList { "--worksheet", "%1", "--pages", "1001" }
