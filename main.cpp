@@ -19,6 +19,8 @@
 #include "worksheet/worksheet_command.h"
 #ifdef NUMORA_GRADING
 #include "grading/grade_entry.h"
+#include "marking/marking_window.h"
+#include "marking/system_marking_dialogs.h"
 #endif
 
 #include <QApplication>
@@ -84,21 +86,44 @@ int main(int argc, char* argv[])
         return *designer;
     };
     form1.setDesignerOpener([&designerWindow] { designerWindow().open(); });
-    form1.setMistakesOpener([&form1, &designerWindow](
-                                const std::vector<std::string>& wrongProblems) {
-        // The new problems come from the range the pupil's sheet was set with, whatever the
-        // boxes hold since.
-        std::optional<numora::worksheet::Range> sheetRange;
-        try {
-            const auto& [minimum, maximum] = form1.sheetRangeTexts();
-            sheetRange
-                = numora::worksheet::Range { numora::StrToInt(minimum), numora::StrToInt(maximum) };
-        } catch (const numora::Error&) {
-            // No sheet set by "出题" (one typed in by hand): the mistakes' own operands give it.
-        }
+    const auto openMistakesDesign = [&designerWindow](const std::vector<std::string>& wrongProblems,
+                                        std::optional<numora::worksheet::Range> sheetRange) {
         designerWindow().openNewDesign(
             MistakesDesign(wrongProblems, sheetRange, QRandomGenerator::system()->generate64()));
+    };
+    form1.setMistakesOpener(
+        [&form1, &openMistakesDesign](const std::vector<std::string>& wrongProblems) {
+            // The new problems come from the range the pupil's sheet was set with, whatever the
+            // boxes hold since.
+            std::optional<numora::worksheet::Range> sheetRange;
+            try {
+                const auto& [minimum, maximum] = form1.sheetRangeTexts();
+                sheetRange = numora::worksheet::Range { numora::StrToInt(minimum),
+                    numora::StrToInt(maximum) };
+            } catch (const numora::Error&) {
+                // No sheet set by "出题" (one typed in by hand): the mistakes' own operands give
+                // it.
+            }
+            openMistakesDesign(wrongProblems, sheetRange);
+        });
+#ifdef NUMORA_GRADING
+    // The 批改 window is made when first opened; the grading module is loaded at its first photo.
+    ModuleGrader moduleGrader;
+    SystemMarkingDialogs markingDialogs(printDialogs);
+    std::unique_ptr<MarkingWindow> marking;
+    form1.setMarkingOpener([&](const QStringList& photos) {
+        if (!marking) {
+            marking = std::make_unique<MarkingWindow>(&form1, dialogs, markingDialogs,
+                [&moduleGrader](const QString& path) { return moduleGrader(path); });
+            // A photographed sheet's range is not known: the mistakes' own operands give it.
+            marking->setMistakesOpener(
+                [&openMistakesDesign](const std::vector<std::string>& wrongProblems) {
+                    openMistakesDesign(wrongProblems, std::nullopt);
+                });
+        }
+        marking->open(photos);
     });
+#endif
     // The teacher's unsaved design is asked about before the program ends.
     form1.setCloseGuard([&designer] { return !designer || designer->maybeSave(); });
     // The window system takes the icon as well once the window is on the screen.

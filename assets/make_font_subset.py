@@ -16,8 +16,9 @@ document drawn with the subset must read as the program wrote it.
 Qt's own texts in Chinese (its dialogs and menus) need several hundred characters more. They go
 into a second subset, "Numora CJK Qt", which the program loads only when one of Qt's dialogs or
 menus opens: the start registers the small font alone, and fontconfig reads through every glyph
-of a font it registers. The texts of the teacher's window (designer/), which is made only when
-first opened, go into the second font too.
+of a font it registers. The texts of the teacher's window (designer/) and of the 批改 window
+(marking/, with the grading messages it lists), which are made only when first opened, go into
+the second font too.
 
     assets/make_font_subset.py           writes assets/fonts/numora-cjk.otf, numora-cjk-qt.otf
                                          and their licence (needs Debian's fonts-noto-cjk,
@@ -45,7 +46,7 @@ from fontTools.ttLib import TTFont
 ROOT = pathlib.Path(__file__).resolve().parent.parent
 SOURCE_FOLDERS = ("app", "sheet", "game", "worksheet")
 # Windows made only when first opened, whose texts wait in the second font with Qt's.
-LATER_SOURCE_FOLDERS = ("designer",)
+LATER_SOURCE_FOLDERS = ("designer", "marking")
 # Files of worksheet/ whose texts only the teacher's window shows (a design file's mistakes, why a
 # design is refused, a 卷号 that is none) or only the command line prints, to a terminal: they wait
 # in the second font with the designer's.
@@ -55,6 +56,9 @@ LATER_SOURCE_FILES = (
     "worksheet/paper_number.cpp",
     "worksheet/refusal_words.cpp",
     "worksheet/worksheet_command.cpp",
+    # Why a photo cannot be graded, as the 批改 window lists it.
+    "grading/grade_command.cpp",
+    "grading/grade_entry.cpp",
 )
 SOURCE_FILES = ("main.cpp",)
 OUTPUT = ROOT / "assets" / "fonts" / "numora-cjk.otf"

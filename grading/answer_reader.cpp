@@ -21,7 +21,7 @@ namespace {
 
 // How far the recognizer's winning class must stand above the runner-up for a digit to count
 // as read. Set from the held-out digits and the handwriting-font answers (README).
-constexpr double SureMargin = 1.2;
+constexpr double SureMargin = 1.0;
 // A crossed-out attempt must be recognised at least this clearly to be left out.
 constexpr double SureCrossedOutMargin = 1.5;
 // Digits cut apart must be recognised this much more clearly still.
@@ -37,6 +37,8 @@ constexpr double NarrowestSurePart = 0.55;
 constexpr int MostSplitParts = 4;
 // Marks lower than this share of the writing, other than a decimal point, are not digits.
 constexpr double LowestDigit = 0.45;
+// Digits of one number stand closer together than this share of the writing's height.
+constexpr double FarApart = 0.5;
 
 // The answers have at most as many digits as the largest result.
 constexpr int MostDigits = [] {
@@ -207,6 +209,11 @@ AnswerReading AnswerReader::read(const cv::Mat& image) const
         sure = sure && crossedApart(parts.size() - 1, parts.size() - 2);
         parts.pop_back();
     }
+
+    // Writing that stands far apart from the rest is another attempt (crossed out too lightly
+    // to be seen as such) or a second answer, not part of this number.
+    for (size_t i = 1; i < parts.size(); ++i)
+        sure = sure && parts[i].box.x - parts[i - 1].box.br().x < FarApart * height;
 
     int digits = 0, points = 0;
     for (size_t i = 0; i < parts.size(); ++i) {

@@ -66,12 +66,21 @@ Segmentation SegmentAnswer(const InkMap& map)
     const int count = cv::connectedComponentsWithStats(mask, labels, stats, centroids, 8, CV_32S);
     const double speck = std::max(4.0, 0.0016 * mask.rows * mask.rows);
     std::vector<int> kept;
+    // Tall narrow marks left out just inside a side, cut by neither the side nor the place's
+    // height: a box's side spans the place, a bracket's end is cut by its edge, but a 1 written
+    // close to the side is neither.
+    std::vector<int> besideSide;
     for (int label = 1; label < count; ++label) {
         const cv::Rect box(stats.at<int>(label, cv::CC_STAT_LEFT),
             stats.at<int>(label, cv::CC_STAT_TOP), stats.at<int>(label, cv::CC_STAT_WIDTH),
             stats.at<int>(label, cv::CC_STAT_HEIGHT));
-        if (stats.at<int>(label, cv::CC_STAT_AREA) >= speck && !AtEdge(box, mask.size()))
+        if (stats.at<int>(label, cv::CC_STAT_AREA) < speck)
+            continue;
+        if (!AtEdge(box, mask.size()))
             kept.push_back(label);
+        else if (box.x > 0 && box.br().x < mask.cols && box.height * 10 < mask.rows * 8
+            && box.height > 2 * box.width)
+            besideSide.push_back(label);
     }
     if (int(kept.size()) > MostComponents) {
         result.cluttered = true;
@@ -116,6 +125,26 @@ Segmentation SegmentAnswer(const InkMap& map)
         result.glyphs.push_back(std::move(glyph));
         result.writingHeight = std::max(result.writingHeight, box.height);
     }
+    // One as tall as the writing beside it, level with it, may be a digit: it is kept, as a mark
+    // that cannot be read, rather than dropped to leave a shorter number read surely.
+    if (!result.glyphs.empty())
+        for (int label : besideSide) {
+            const cv::Rect box = boxOf(label);
+            const bool level
+                = std::any_of(result.glyphs.begin(), result.glyphs.end(), [&](const Glyph& glyph) {
+                      const int shared
+                          = std::min(box.br().y, glyph.box.br().y) - std::max(box.y, glyph.box.y);
+                      return shared * 10 >= glyph.box.height * 6;
+                  });
+            if (!level || box.height * 10 < result.writingHeight * 6
+                || box.height * 10 > result.writingHeight * 13)
+                continue;
+            Glyph glyph;
+            glyph.box = box;
+            glyph.mask = cv::Mat(labels(box) == label);
+            glyph.onLine = true;
+            result.glyphs.push_back(std::move(glyph));
+        }
     std::sort(result.glyphs.begin(), result.glyphs.end(),
         [](const Glyph& a, const Glyph& b) { return a.box.x < b.box.x; });
 
@@ -132,7 +161,7 @@ Segmentation SegmentAnswer(const InkMap& map)
         const bool small = glyph.box.height * 10 <= height * 3;
         const cv::Rect around
             = (glyph.box + cv::Size(4, 4) - cv::Point(2, 2)) & cv::Rect({}, mask.size());
-        glyph.onLine = small && cv::countNonZero(lines(around)) > 0;
+        glyph.onLine = glyph.onLine || (small && cv::countNonZero(lines(around)) > 0);
         glyph.point = small && !glyph.onLine && glyph.box.width * 100 <= height * 35
             && centre >= top + 0.55 * (bottom - top) && glyph.box.y <= bottom + 0.1 * height;
     }

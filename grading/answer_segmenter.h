@@ -19,8 +19,10 @@ struct Glyph
     cv::Mat mask;
     /// Small and low beside the writing: a decimal point.
     bool point = false;
-    /// Small and touching a printed line that was taken out: what is left of a stroke or a
-    /// point written on the line, which cannot be told apart.
+    /// Not to be read, though it may be writing: small and touching a printed line that was
+    /// taken out (what is left of a stroke or a point written on the line, which cannot be told
+    /// apart), or tall and narrow just inside the place's side, where a box's side or a bracket
+    /// would be, but as tall as the writing beside it and level with it.
     bool onLine = false;
 };
 

@@ -5,9 +5,11 @@
 
 add_library(numora_sheet_grading STATIC
     grading/sheet_grader.h grading/sheet_grader.cpp)
-target_link_libraries(numora_sheet_grading PUBLIC numora_grading numora_core Qt6::Core)
+target_link_libraries(numora_sheet_grading PUBLIC numora_grading numora_answer_judge numora_core
+    Qt6::Core)
 
 add_library(numora_grade_command STATIC
+    grading/graded_photo.h
     grading/photo_file.h grading/photo_file.cpp
     grading/grade_command.h grading/grade_command.cpp)
 target_link_libraries(numora_grade_command PUBLIC numora_sheet_grading opencv_imgcodecs Qt6::Gui)
@@ -30,11 +32,11 @@ endif()
 # The static libraries the module is made of, built for a shared object. The module takes the
 # sheets' rebuilding from the program, so that the worksheet library and its resources are not
 # carried twice.
-set_target_properties(numora_core numora_grading numora_sheet_grading numora_grade_command
-    PROPERTIES POSITION_INDEPENDENT_CODE ON)
+set_target_properties(numora_core numora_answer_judge numora_grading numora_sheet_grading
+    numora_grade_command PROPERTIES POSITION_INDEPENDENT_CODE ON)
 
 add_library(numora_grade_entry STATIC grading/grade_entry.h grading/grade_entry.cpp)
-target_link_libraries(numora_grade_entry PUBLIC numora_worksheet)
+target_link_libraries(numora_grade_entry PUBLIC numora_worksheet PRIVATE numora_marking)
 target_include_directories(numora_grade_entry PUBLIC ${PROJECT_SOURCE_DIR})
 if(WIN32 OR APPLE)
     set(grading_module_dir .)

@@ -8,14 +8,17 @@
 
 #include <QCommandLineParser>
 #include <QFileInfo>
+#include <QImage>
 
 #include <cstddef>
+#include <utility>
 #include <vector>
 
 using namespace numora::grading;
 
 namespace {
 
+constexpr int CannotWrite = 1;
 constexpr int CommandLineError = 2;
 constexpr int NotGraded = 3;
 
@@ -103,9 +106,13 @@ QString ReadText(const AnswerReading& reading, MessageLanguage language)
 void PrintGradedSheet(std::FILE* out, const QString& path, const PrintedSheet& sheet,
     const GradedSheet& graded, MessageLanguage language)
 {
+    // A sheet of 30 problems has no 卷号.
     Print(out,
-        Say(language, "%1: %2, sheet %3, paper number %4", "%1：%2，第%3张，卷号 %4")
-            .arg(path, sheet.title, QString::number(sheet.sheetNumber), sheet.paperNumber));
+        sheet.paperNumber.isEmpty()
+            ? Say(language, "%1: %2, sheet %3", "%1：%2，第%3张")
+                  .arg(path, sheet.title, QString::number(sheet.sheetNumber))
+            : Say(language, "%1: %2, sheet %3, paper number %4", "%1：%2，第%3张，卷号 %4")
+                  .arg(path, sheet.title, QString::number(sheet.sheetNumber), sheet.paperNumber));
     for (const GradedProblem& problem : graded.problems) {
         const AnswerPlace& first = sheet.places[problem.places.front()];
         QStringList read;
@@ -123,20 +130,139 @@ void PrintGradedSheet(std::FILE* out, const QString& path, const PrintedSheet& s
             .arg(QString::number(graded.right), QString::number(graded.problems.size())));
 }
 
+// The picture as Qt holds it, copied: the decoded one is gone once the photo is graded.
+QImage ToImage(const cv::Mat& picture)
+{
+    if (picture.type() == CV_8UC3)
+        return QImage(
+            picture.data, picture.cols, picture.rows, int(picture.step), QImage::Format_BGR888)
+            .copy();
+    if (picture.type() == CV_8UC1)
+        return QImage(
+            picture.data, picture.cols, picture.rows, int(picture.step), QImage::Format_Grayscale8)
+            .copy();
+    return {};
+}
+
+// Where a rectangle of the paper lies in the picture.
+QPolygonF OnPicture(const QRectF& millimetres, const cv::Matx33d& paperToImage)
+{
+    QPolygonF polygon;
+    for (const QPointF& corner : { millimetres.topLeft(), millimetres.topRight(),
+             millimetres.bottomRight(), millimetres.bottomLeft() }) {
+        const cv::Vec3d mapped = paperToImage * cv::Vec3d(corner.x(), corner.y(), 1);
+        polygon << QPointF(mapped[0] / mapped[2], mapped[1] / mapped[2]);
+    }
+    return polygon;
+}
+
+GradingOutcome Outcome(PageOutcome outcome)
+{
+    switch (outcome) {
+    case PageOutcome::Found:
+        return GradingOutcome::Graded;
+    case PageOutcome::NoSheet:
+        return GradingOutcome::NoSheet;
+    case PageOutcome::NoCode:
+        return GradingOutcome::NoCode;
+    case PageOutcome::HalfPage:
+        return GradingOutcome::HalfPage;
+    case PageOutcome::TwoPages:
+        return GradingOutcome::TwoPages;
+    case PageOutcome::Unclear:
+        break;
+    }
+    return GradingOutcome::Unclear;
+}
+
+// A photo graded, with the sheet it was printed from and the grading as the command line prints
+// it; `name` names the photo in a message. Without `withImage` the photo is not kept.
+struct GradedPage
+{
+    GradedPhoto photo;
+    PrintedSheet sheet;
+    GradedSheet result;
+};
+
+GradedPage GradePage(const QString& path, const QString& name, MessageLanguage language,
+    bool withImage, const SheetRebuilder& rebuild, const AnswerReader& reader)
+{
+    GradedPage graded;
+    graded.photo.path = path;
+    const Photo photo = ReadPhoto(path, withImage);
+    if (photo.problem != PhotoProblem::None) {
+        graded.photo.outcome = GradingOutcome::NotAPhoto;
+        graded.photo.message = PhotoMistake(photo.problem, name, language);
+        return graded;
+    }
+    if (withImage)
+        graded.photo.image = ToImage(photo.colour.empty() ? photo.grey : photo.colour);
+    const FoundPage page = FindPage(photo.grey);
+    if (page.outcome != PageOutcome::Found) {
+        graded.photo.outcome = Outcome(page.outcome);
+        graded.photo.message = PageMistake(page.outcome, name, language);
+        return graded;
+    }
+    try {
+        graded.sheet = rebuild(page.code);
+    } catch (const SheetCodeError& error) {
+        graded.photo.outcome = GradingOutcome::UnknownCode;
+        graded.photo.message = QStringLiteral("%1：%2").arg(name, QString::fromUtf8(error.what()));
+        return graded;
+    }
+    const PrintedSheet& sheet = graded.sheet;
+    graded.result = GradeSheet(page, sheet, reader);
+    graded.photo.outcome = GradingOutcome::Graded;
+    graded.photo.title = sheet.title;
+    graded.photo.sheetNumber = sheet.sheetNumber;
+    graded.photo.paperNumber = sheet.paperNumber;
+    for (const GradedProblem& problem : graded.result.problems) {
+        ProblemOnPhoto onPhoto;
+        onPhoto.text = numora::worksheet::ProblemText(sheet.places[problem.places.front()].problem);
+        onPhoto.verdict = problem.verdict;
+        for (const std::size_t place : problem.places)
+            onPhoto.parts.push_back({ sheet.places[place].expected, graded.result.readings[place],
+                OnPicture(sheet.places[place].millimetres, page.paperToImage) });
+        graded.photo.problems.push_back(std::move(onPhoto));
+    }
+    return graded;
+}
+
+// Whether two paths name one file, as far as can be told before it is written.
+bool SameFile(const QString& one, const QString& other)
+{
+    const QFileInfo first(one);
+    const QFileInfo second(other);
+    if (first.exists() && second.exists())
+        return first.canonicalFilePath() == second.canonicalFilePath();
+    return first.absoluteFilePath() == second.absoluteFilePath();
+}
+
 } // namespace
 
+GradedPhoto GradePhoto(
+    const QString& path, const SheetRebuilder& rebuild, const AnswerReader& reader)
+{
+    return GradePage(
+        path, QFileInfo(path).fileName(), MessageLanguage::Chinese, true, rebuild, reader)
+        .photo;
+}
+
 int GradePhotos(const QStringList& arguments, MessageLanguage language,
-    const SheetRebuilder& rebuild, const AnswerReader& reader, std::FILE* out, std::FILE* err)
+    const SheetRebuilder& rebuild, const AnswerReader& reader, std::FILE* out, std::FILE* err,
+    const MarkedPdfWriter& writeMarked)
 {
     QCommandLineParser parser;
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     parser.addOption(QCommandLineOption(QStringLiteral("grade")));
+    const QCommandLineOption markedOption(QStringLiteral("marked"), {}, QStringLiteral("file"));
+    parser.addOption(markedOption);
     if (!parser.parse(QStringList { QStringLiteral("numora") } + arguments)
         || !parser.isSet(QStringLiteral("grade"))) {
         Print(err,
-            parser.errorText().isEmpty()
-                ? Say(language, "Use: --grade PHOTO...", "用法：--grade 照片…")
-                : parser.errorText());
+            parser.errorText().isEmpty() ? Say(language, "Use: --grade PHOTO... [--marked OUT.pdf]",
+                "用法：--grade 照片… [--marked 输出.pdf]")
+                                         : parser.errorText());
         return CommandLineError;
     }
     const QStringList photos = parser.positionalArguments();
@@ -146,30 +272,50 @@ int GradePhotos(const QStringList& arguments, MessageLanguage language,
                 "没有给照片：请用 --grade 照片…"));
         return CommandLineError;
     }
+    const QString marked = parser.value(markedOption);
+    if (parser.isSet(markedOption)) {
+        if (!writeMarked) {
+            Print(err, Say(language, "--marked is not available here.", "这里不能用 --marked。"));
+            return CommandLineError;
+        }
+        if (marked.isEmpty()) {
+            Print(err,
+                Say(language, "--marked needs the PDF file to write: --marked OUT.pdf",
+                    "--marked 后面要写 PDF 文件名：--marked 输出.pdf"));
+            return CommandLineError;
+        }
+        // The photos are only read.
+        for (const QString& path : photos) {
+            if (SameFile(marked, path)) {
+                Print(err,
+                    Say(language, "--marked %1 would write over the photo; choose another file.",
+                        "--marked %1 会覆盖照片；请换一个文件名。")
+                        .arg(marked));
+                return CommandLineError;
+            }
+        }
+    }
 
     int exitCode = 0;
+    std::vector<GradedPhoto> markedPages;
     for (const QString& path : photos) {
-        const Photo photo = ReadPhoto(path);
-        if (photo.problem != PhotoProblem::None) {
-            Print(err, PhotoMistake(photo.problem, path, language));
+        GradedPage page = GradePage(path, path, language, !marked.isEmpty(), rebuild, reader);
+        if (page.photo.outcome != GradingOutcome::Graded) {
+            Print(err, page.photo.message);
             exitCode = NotGraded;
             continue;
         }
-        const FoundPage page = FindPage(photo.grey);
-        if (page.outcome != PageOutcome::Found) {
-            Print(err, PageMistake(page.outcome, path, language));
-            exitCode = NotGraded;
-            continue;
-        }
-        PrintedSheet sheet;
+        PrintGradedSheet(out, path, page.sheet, page.result, language);
+        if (!marked.isEmpty())
+            markedPages.push_back(std::move(page.photo));
+    }
+    if (!marked.isEmpty() && !markedPages.empty()) {
         try {
-            sheet = rebuild(page.code);
-        } catch (const SheetCodeError& error) {
-            Print(err, QStringLiteral("%1：%2").arg(path, QString::fromUtf8(error.what())));
-            exitCode = NotGraded;
-            continue;
+            writeMarked(marked, markedPages, language);
+        } catch (const std::exception& error) {
+            Print(err, QString::fromUtf8(error.what()));
+            return CannotWrite;
         }
-        PrintGradedSheet(out, path, sheet, GradeSheet(page, sheet, reader), language);
     }
     return exitCode;
 }

@@ -23,6 +23,14 @@ namespace {
 constexpr int WorkingSide = 1600;
 // The code is read first at this size, then at twice it, then at full size.
 constexpr int FirstCodeSide = 1600;
+// Beside a corner square, the code is read at this many pixels a module: ZBar reads modules of
+// 3 px as well as larger ones, and in a fraction of the time.
+constexpr double PixelsPerModule = 3.5;
+// A code's module, and the farthest its far corner stands from the centre of the square it is
+// printed beside (the largest code, the gap between them and the code's quiet zone), in
+// millimetres.
+constexpr double ModuleMm = 0.4;
+constexpr double CodeReachMm = 37;
 // Ink is what is at most this share of the paper's brightness around it.
 constexpr double InkShare = 0.6;
 // The most square marks tried four by four.
@@ -31,6 +39,9 @@ constexpr std::size_t MostMarks = 40;
 constexpr double MarkSizeTolerance = 1.5;
 // Below this brightness (of 255) in the brightest part of the picture, nothing can be read.
 constexpr int DarkestPaper = 60;
+// A code, however blurred, darkens its paper by this share at the least; print beside a corner
+// square, the 卷号 or a heading's words, by less.
+constexpr double CodeDarkening = 0.25;
 // Paper in sight is at least this bright.
 constexpr int LeastPaperBrightness = 110;
 
@@ -58,8 +69,18 @@ cv::Mat Resized(const cv::Mat& grey, int longSide)
     const double scale = double(longSide) / std::max(grey.cols, grey.rows);
     if (scale >= 1)
         return grey;
+    // Halving by whole pixels first is several times faster than one reduction by an odd factor,
+    // and averages the same pixels as nearly.
+    cv::Mat source = grey;
+    while (std::max(source.cols, source.rows) >= 2 * longSide && source.cols % 2 == 0
+        && source.rows % 2 == 0) {
+        cv::Mat half;
+        cv::resize(source, half, cv::Size(source.cols / 2, source.rows / 2), 0, 0, cv::INTER_AREA);
+        source = half;
+    }
+    const double left = double(longSide) / std::max(source.cols, source.rows);
     cv::Mat small;
-    cv::resize(grey, small, cv::Size(), scale, scale, cv::INTER_AREA);
+    cv::resize(source, small, cv::Size(), left, left, cv::INTER_AREA);
     return small;
 }
 
@@ -116,6 +137,35 @@ std::vector<std::pair<std::string, cv::Point2d>> DecodedCodes(const cv::Mat& gre
     return codes;
 }
 
+// The ways a grey picture is given to ZBar, each tried only when those before read nothing.
+enum class CodeLook {
+    AsItIs,
+    // ZBar's own black and white loses a blurred code's modules; sharpened, it keeps them.
+    Sharpened,
+    // In ZBar's stead, black and white over `blackWhiteReach` pixels.
+    BlackAndWhite,
+};
+constexpr CodeLook CodeLooks[] = { CodeLook::AsItIs, CodeLook::Sharpened, CodeLook::BlackAndWhite };
+
+std::vector<std::pair<std::string, cv::Point2d>> DecodedCodes(
+    const cv::Mat& grey, CodeLook look, int blackWhiteReach)
+{
+    if (look == CodeLook::Sharpened) {
+        cv::Mat soft;
+        cv::GaussianBlur(grey, soft, cv::Size(), 2);
+        cv::Mat sharp;
+        cv::addWeighted(grey, 2.5, soft, -1.5, 0, sharp);
+        return DecodedCodes(sharp);
+    }
+    if (look == CodeLook::BlackAndWhite) {
+        cv::Mat blackWhite;
+        cv::adaptiveThreshold(grey, blackWhite, 255, cv::ADAPTIVE_THRESH_GAUSSIAN_C,
+            cv::THRESH_BINARY, Odd(blackWhiteReach), 0);
+        return DecodedCodes(blackWhite);
+    }
+    return DecodedCodes(grey);
+}
+
 // Every code in the picture: small copies first, since a code fills a good part of them and
 // reading one takes a fraction of the time.
 CodesSeen ReadCodes(const cv::Mat& grey)
@@ -125,29 +175,14 @@ CodesSeen ReadCodes(const cv::Mat& grey)
     for (int side = FirstCodeSide;; side *= 2) {
         const cv::Mat scaled = Resized(grey, side);
         const double scale = double(scaled.cols) / grey.cols;
-        for (const auto& [text, centre] : DecodedCodes(scaled)) {
-            seen.texts.push_back(text);
-            seen.centres.push_back(centre / scale);
-        }
-        if (seen.texts.empty()) {
-            // ZBar's own black and white loses a blurred code's modules; sharpened, it keeps them.
-            cv::Mat soft;
-            cv::GaussianBlur(scaled, soft, cv::Size(), 2);
-            cv::Mat sharp;
-            cv::addWeighted(scaled, 2.5, soft, -1.5, 0, sharp);
-            for (const auto& [text, centre] : DecodedCodes(sharp)) {
+        for (const CodeLook look : CodeLooks) {
+            for (const auto& [text, centre] :
+                DecodedCodes(scaled, look, std::max(scaled.cols, scaled.rows) / 60)) {
                 seen.texts.push_back(text);
                 seen.centres.push_back(centre / scale);
             }
-        }
-        if (seen.texts.empty()) {
-            cv::Mat blackWhite;
-            cv::adaptiveThreshold(scaled, blackWhite, 255, cv::ADAPTIVE_THRESH_GAUSSIAN_C,
-                cv::THRESH_BINARY, Odd(std::max(scaled.cols, scaled.rows) / 60), 0);
-            for (const auto& [text, centre] : DecodedCodes(blackWhite)) {
-                seen.texts.push_back(text);
-                seen.centres.push_back(centre / scale);
-            }
+            if (!seen.texts.empty())
+                break;
         }
         if (!seen.texts.empty() || side >= longest)
             break;
@@ -339,6 +374,55 @@ std::optional<PageCorners> CornerSquares(
     return best;
 }
 
+// The code read beside one of the four squares, in the full-size picture's pixels. The squares'
+// order is not known without the code, so each is looked at, all round it, the darkest
+// surroundings first, and each way of looking is tried beside every square before the next. A
+// crop is searched in a fraction of the whole picture's time, at a scale made from the square's
+// size.
+CodesSeen CodesBesideCorners(const cv::Mat& grey, const PageCorners& corners, double scale)
+{
+    struct Crop
+    {
+        cv::Mat grey;
+        cv::Point2d topLeft;
+        double zoom = 1;
+        double brightness = 0;
+    };
+    std::vector<Crop> crops;
+    for (const SquareMark& mark : corners.marks) {
+        const double pixelsPerMm = mark.side / scale / sheet_marks::MarkSize;
+        const cv::Point2d centre = mark.centre / scale;
+        const double reach = CodeReachMm * pixelsPerMm;
+        const cv::Rect around = cv::Rect(cv::Point(int(centre.x - reach), int(centre.y - reach)),
+                                    cv::Point(int(centre.x + reach), int(centre.y + reach)))
+            & cv::Rect(0, 0, grey.cols, grey.rows);
+        if (around.width < 8 || around.height < 8)
+            continue;
+        // Enlarged twice at most: a code of fewer pixels a module is left to the whole picture's
+        // look.
+        Crop crop;
+        crop.zoom = std::min(2.0, PixelsPerModule / (ModuleMm * pixelsPerMm));
+        cv::resize(grey(around), crop.grey, cv::Size(), crop.zoom, crop.zoom,
+            crop.zoom < 1 ? cv::INTER_AREA : cv::INTER_CUBIC);
+        crop.topLeft = cv::Point2d(around.tl());
+        crop.brightness = cv::mean(crop.grey)[0];
+        crops.push_back(std::move(crop));
+    }
+    std::sort(crops.begin(), crops.end(),
+        [](const Crop& a, const Crop& b) { return a.brightness < b.brightness; });
+    CodesSeen seen;
+    for (const CodeLook look : CodeLooks)
+        for (const Crop& crop : crops) {
+            for (const auto& [text, at] : DecodedCodes(crop.grey, look, int(7 * PixelsPerModule))) {
+                seen.texts.push_back(text);
+                seen.centres.push_back(at / crop.zoom + crop.topLeft);
+            }
+            if (!seen.texts.empty())
+                return seen;
+        }
+    return seen;
+}
+
 // A square's centre to a fraction of a pixel, from the full-size picture: the centre of the
 // dark blob it makes, cut at halfway between its ink and the paper around it, which blur and
 // uneven light move least.
@@ -417,6 +501,49 @@ bool LikeCornerSquares(const std::vector<SquareMark>& marks)
     return false;
 }
 
+// Whether something as dark as a code, read or not, stands beside one of the corner squares,
+// where a sheet's code is printed: without one, a sheet found by its squares was printed without
+// a code rather than photographed too blurred to read it. The squares' order is not known
+// without the code, so every corner is looked at, towards both of its neighbours; the look
+// stays well inside the smallest code, of 15 mm beside its square, however the order is wrong.
+bool DarkBesideACorner(const cv::Mat& small, const PageCorners& corners)
+{
+    FoundPage seen;
+    seen.grey = small;
+    seen.paperToImage = corners.paperToImage;
+    constexpr double PixelsPerMm = 4;
+    const double half = sheet_marks::MarkSize / 2;
+    for (int corner = 0; corner < 4; ++corner) {
+        const double x = sheet_marks::MarkCentreX(corner);
+        const double y = sheet_marks::MarkCentreY(corner);
+        const double inwardX = x < sheet_marks::PaperWidth / 2 ? 1 : -1;
+        const double inwardY = y < sheet_marks::PaperHeight / 2 ? 1 : -1;
+        const auto span = [](double from, double to) {
+            return std::pair(std::min(from, to), std::abs(to - from));
+        };
+        const auto [nearX, nearWidth] = span(x - inwardX * half, x + inwardX * 25);
+        const auto [nearY, nearHeight] = span(y - inwardY * half, y + inwardY * 25);
+        const int paper = Percentile(
+            CutOutPaper(seen, { nearX, nearY, nearWidth, nearHeight }, PixelsPerMm), 0.9);
+        for (const bool alongX : { true, false }) {
+            // From 4 to 12 mm beyond the square's inner side, from 1 to 9 mm in from its outer one.
+            const double alongFrom = (alongX ? inwardX : inwardY) * (half + 4);
+            const double alongTo = (alongX ? inwardX : inwardY) * (half + 12);
+            const double acrossFrom = -(alongX ? inwardY : inwardX) * (half - 1);
+            const double acrossTo = (alongX ? inwardY : inwardX) * (9 - half);
+            const auto [along, alongLength] = span(alongFrom, alongTo);
+            const auto [across, acrossLength] = span(acrossFrom, acrossTo);
+            const cv::Rect2d block = alongX
+                ? cv::Rect2d(x + along, y + across, alongLength, acrossLength)
+                : cv::Rect2d(x + across, y + along, acrossLength, alongLength);
+            const double brightness = cv::mean(CutOutPaper(seen, block, PixelsPerMm))[0];
+            if (paper > 0 && brightness < (1 - CodeDarkening) * paper)
+                return true;
+        }
+    }
+    return false;
+}
+
 } // namespace
 
 FoundPage FindPage(const cv::Mat& picture)
@@ -437,7 +564,15 @@ FoundPage FindPage(const cv::Mat& picture)
         return page;
     }
 
-    const CodesSeen codes = ReadCodes(page.grey);
+    // The squares first, in the shared small copy; then the code beside them, and only when none
+    // is read there, the code anywhere in the picture.
+    const std::vector<SquareMark> marks = SolidSquares(small);
+    const std::optional<PageCorners> unordered = CornerSquares(marks, std::nullopt);
+    CodesSeen codes;
+    if (unordered)
+        codes = CodesBesideCorners(page.grey, *unordered, scale);
+    if (codes.texts.empty())
+        codes = ReadCodes(page.grey);
     if (codes.texts.size() > 1) {
         page.outcome = PageOutcome::TwoPages;
         return page;
@@ -446,11 +581,19 @@ FoundPage FindPage(const cv::Mat& picture)
     if (!codes.texts.empty())
         code = codes.centres.front() * scale;
 
-    const std::vector<SquareMark> marks = SolidSquares(small);
-    const std::optional<PageCorners> corners = CornerSquares(marks, code);
+    // With the code, the squares are put in order; the four found without it are tried first.
+    std::optional<PageCorners> corners = unordered;
+    if (code) {
+        if (unordered)
+            corners = CornerSquares({ unordered->marks.begin(), unordered->marks.end() }, code);
+        if (!corners)
+            corners = CornerSquares(marks, code);
+    }
     if (!code) {
-        if (corners || codes.located)
+        if (codes.located || (corners && DarkBesideACorner(small, *corners)))
             page.outcome = PageOutcome::Unclear;
+        else if (corners)
+            page.outcome = PageOutcome::NoCode;
         else if (LikeCornerSquares(marks))
             page.outcome = PageOutcome::HalfPage;
         else if (PaperInSight(small))

@@ -24,9 +24,24 @@ int ReducedReading(double pixels)
     return cv::IMREAD_REDUCED_GRAYSCALE_8;
 }
 
+// The same reduction in colour.
+int InColour(int greyReading)
+{
+    switch (greyReading) {
+    case cv::IMREAD_REDUCED_GRAYSCALE_2:
+        return cv::IMREAD_REDUCED_COLOR_2;
+    case cv::IMREAD_REDUCED_GRAYSCALE_4:
+        return cv::IMREAD_REDUCED_COLOR_4;
+    case cv::IMREAD_REDUCED_GRAYSCALE_8:
+        return cv::IMREAD_REDUCED_COLOR_8;
+    default:
+        return cv::IMREAD_COLOR;
+    }
+}
+
 } // namespace
 
-Photo ReadPhoto(const QString& path)
+Photo ReadPhoto(const QString& path, bool inColour)
 {
     Photo photo;
     const QFileInfo info(path);
@@ -56,13 +71,19 @@ Photo ReadPhoto(const QString& path)
         return photo;
     }
     const cv::Mat encoded(1, int(bytes.size()), CV_8U, const_cast<char*>(bytes.constData()));
+    const int reading = ReducedReading(pixels);
     try {
-        photo.grey = cv::imdecode(encoded, ReducedReading(pixels));
+        photo.grey = cv::imdecode(encoded, reading);
+        if (inColour && !photo.grey.empty())
+            photo.colour = cv::imdecode(encoded, InColour(reading));
     } catch (const cv::Exception&) {
         photo.grey.release();
     }
     if (photo.grey.empty())
         photo.problem = PhotoProblem::NotAnImage;
+    // The marks are placed by the grey picture's pixels.
+    if (photo.colour.size() != photo.grey.size())
+        photo.colour.release();
     return photo;
 }
 

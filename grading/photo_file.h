@@ -14,6 +14,9 @@ struct Photo
 {
     /// Grey; empty unless problem is None.
     cv::Mat grey;
+    /// The photo in colour (BGR) at the grey one's size, when asked for and the file has colour;
+    /// empty otherwise.
+    cv::Mat colour;
     PhotoProblem problem = PhotoProblem::None;
 };
 
@@ -21,6 +24,7 @@ struct Photo
 /// eighth of its size, which still leaves a sheet's code and squares sharp.
 inline constexpr double MostPhotoPixels = 24e6;
 
-Photo ReadPhoto(const QString& path);
+/// Reads a photo in grey and, with `inColour`, in colour as well.
+Photo ReadPhoto(const QString& path, bool inColour = false);
 
 } // namespace numora::grading

@@ -4,8 +4,6 @@
 #include "grading/answer_reader.h"
 #include "grading/page_finder.h"
 
-#include <string_view>
-
 namespace numora::grading {
 namespace {
 
@@ -13,39 +11,29 @@ namespace {
 // 30 to 60 px high, the heights the reader was trained on.
 constexpr double CutPixelsPerMm = 8;
 
-// A number's digits without the zeros that do not change it: "007.50" is "7.5".
-std::string_view Plain(std::string_view number)
+// A blank's place spans its printed brackets, "（  ）", whole: 1.6 times the type's size high and
+// 4 wide, each bracket's stroke at 0.7 to 0.95 of the size from the nearer end. Whole brackets
+// in the cut-out would be read as writing; cut through the middle of their strokes, they stand
+// at the cut-out's edges, where the reader leaves cut marks out.
+constexpr double BlankTypeSizePerHeight = 1 / 1.6;
+constexpr double BlankCutInset = 0.82;
+
+cv::Rect2d CutOut(const AnswerPlace& place, const PrintedSheet& sheet)
 {
-    if (number.find('.') != std::string_view::npos) {
-        while (!number.empty() && number.back() == '0')
-            number.remove_suffix(1);
-        if (!number.empty() && number.back() == '.')
-            number.remove_suffix(1);
+    const QRectF& mm = place.millimetres;
+    cv::Rect2d cut(mm.x(), mm.y(), mm.width(), mm.height());
+    if (place.section < sheet.design.sections.size()
+        && sheet.design.sections[place.section].kind == worksheet::ProblemKind::Blank) {
+        const double inset = BlankCutInset * BlankTypeSizePerHeight * cut.height;
+        if (cut.width > 2 * inset) {
+            cut.x += inset;
+            cut.width -= 2 * inset;
+        }
     }
-    while (number.size() > 1 && number.front() == '0' && number[1] != '.')
-        number.remove_prefix(1);
-    return number;
+    return cut;
 }
 
 } // namespace
-
-bool SameNumber(const std::string& written, const std::string& expected)
-{
-    return !written.empty() && !expected.empty() && Plain(written) == Plain(expected);
-}
-
-Verdict Judge(const std::vector<std::string>& expected, const std::vector<AnswerReading>& readings)
-{
-    bool unsure = expected.empty();
-    for (std::size_t part = 0; part < expected.size(); ++part) {
-        const AnswerReading& reading = readings.at(part);
-        if (expected[part].empty() || !reading.sure)
-            unsure = true;
-        else if (!SameNumber(reading.text, expected[part]))
-            return Verdict::Wrong;
-    }
-    return unsure ? Verdict::Unsure : Verdict::Right;
-}
 
 GradedSheet GradeSheet(const FoundPage& page, const PrintedSheet& sheet, const AnswerReader& reader)
 {
@@ -53,9 +41,8 @@ GradedSheet GradeSheet(const FoundPage& page, const PrintedSheet& sheet, const A
     graded.readings.reserve(sheet.places.size());
     for (std::size_t i = 0; i < sheet.places.size(); ++i) {
         const AnswerPlace& place = sheet.places[i];
-        const QRectF& mm = place.millimetres;
-        graded.readings.push_back(reader.read(CutOutPaper(
-            page, cv::Rect2d(mm.x(), mm.y(), mm.width(), mm.height()), CutPixelsPerMm)));
+        graded.readings.push_back(
+            reader.read(CutOutPaper(page, CutOut(place, sheet), CutPixelsPerMm)));
         if (graded.problems.empty() || graded.problems.back().section != place.section
             || graded.problems.back().index != place.index)
             graded.problems.push_back({ place.section, place.index, {}, Verdict::Unsure });

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "grading/answer_judge.h"
 #include "grading/answer_reading.h"
 #include "worksheet/printed_sheet.h"
 
@@ -12,13 +13,6 @@ namespace numora::grading {
 
 class AnswerReader;
 struct FoundPage;
-
-enum class Verdict {
-    Right,
-    Wrong,
-    /// The user decides: a part could not be read surely, or is not written in digits.
-    Unsure,
-};
 
 /// One problem of a graded sheet.
 struct GradedProblem
@@ -38,14 +32,6 @@ struct GradedSheet
     /// Problems right, of problems.size().
     int right = 0;
 };
-
-/// Whether `written` is the number `expected` ("3.50" is 3.5, "07" is 7).
-bool SameNumber(const std::string& written, const std::string& expected);
-
-/// The verdict on a problem whose parts expect `expected` and read `readings`, part by part:
-/// wrong when any part surely reads another number, else unsure when any is unsure or has no
-/// expected digits, else right.
-Verdict Judge(const std::vector<std::string>& expected, const std::vector<AnswerReading>& readings);
 
 /// Reads every answer place of `sheet` on a found page and judges its problems. The reader is
 /// never told what is expected; the verdict compares afterwards.

@@ -16,14 +16,20 @@
 #include <QCloseEvent>
 #include <QContextMenuEvent>
 #include <QCoreApplication>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileInfo>
+#include <QImageReader>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMimeData>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QShortcut>
 #include <QTimer>
+#include <QUrl>
 
 #include <limits>
 
@@ -41,6 +47,21 @@ void SetUpBox(QLineEdit* box, QObject* keyFilter)
     // Keys must reach the filter as typed characters, so no input method composes text here.
     box->setAttribute(Qt::WA_InputMethodEnabled, false);
     box->installEventFilter(keyFilter);
+}
+
+// The dropped files that are pictures by their names: photos or scans of sheets to grade.
+QStringList DroppedPictures(const QMimeData* data)
+{
+    QStringList pictures;
+    if (data == nullptr || !data->hasUrls())
+        return pictures;
+    const QList<QByteArray> formats = QImageReader::supportedImageFormats();
+    for (const QUrl& url : data->urls()) {
+        const QString path = url.toLocalFile();
+        if (url.isLocalFile() && formats.contains(QFileInfo(path).suffix().toLower().toLatin1()))
+            pictures << path;
+    }
+    return pictures;
 }
 
 } // namespace
@@ -73,6 +94,11 @@ TForm1::TForm1(
     connect(designer, &QShortcut::activated, this, [this] {
         if (m_openDesigner)
             RunGuarded(m_dialogs, m_openDesigner);
+    });
+    auto* marking = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_G), this);
+    connect(marking, &QShortcut::activated, this, [this] {
+        if (m_openMarking)
+            RunGuarded(m_dialogs, [this] { m_openMarking({}); });
     });
     FormCreate();
 }
@@ -318,6 +344,9 @@ WorksheetPage TForm1::sheetAsItStands() const
             page.marks[row]
                 = (*m_grades)[row] ? WorksheetPage::Mark::Right : WorksheetPage::Mark::Wrong;
     }
+    // A sheet printed to be done on paper carries the code that grading a photo of it needs.
+    if (!m_grades)
+        page.sheetCode = RowsSheetCode(page, 1);
     return page;
 }
 
@@ -385,7 +414,8 @@ void TForm1::contextMenuEvent(QContextMenuEvent* event)
     const QAction* exportPdf = menu.addAction(QStringLiteral("导出为 PDF…"));
     const QAction* designer = nullptr;
     QAction* mistakes = nullptr;
-    if (m_openDesigner || m_openMistakes)
+    const QAction* marking = nullptr;
+    if (m_openDesigner || m_openMistakes || m_openMarking)
         menu.addSeparator();
     if (m_openDesigner)
         designer = menu.addAction(QStringLiteral("练习卷…"));
@@ -393,6 +423,8 @@ void TForm1::contextMenuEvent(QContextMenuEvent* event)
         mistakes = menu.addAction(QStringLiteral("错题重练…"));
         mistakes->setEnabled(!wrongProblems().empty());
     }
+    if (m_openMarking)
+        marking = menu.addAction(QStringLiteral("批改…"));
     // The chosen dialog opens once the menu has closed.
     const QAction* chosen = menu.exec(event->globalPos());
     if (chosen == print)
@@ -403,4 +435,27 @@ void TForm1::contextMenuEvent(QContextMenuEvent* event)
         RunGuarded(m_dialogs, m_openDesigner);
     else if (chosen && chosen == mistakes)
         RunGuarded(m_dialogs, [this] { m_openMistakes(wrongProblems()); });
+    else if (chosen && chosen == marking)
+        RunGuarded(m_dialogs, [this] { m_openMarking({}); });
+}
+
+void TForm1::setMarkingOpener(std::function<void(QStringList)> openMarking)
+{
+    m_openMarking = std::move(openMarking);
+    setAcceptDrops(m_openMarking != nullptr);
+}
+
+void TForm1::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (m_openMarking && !DroppedPictures(event->mimeData()).isEmpty())
+        event->acceptProposedAction();
+}
+
+void TForm1::dropEvent(QDropEvent* event)
+{
+    const QStringList pictures = DroppedPictures(event->mimeData());
+    if (!m_openMarking || pictures.isEmpty())
+        return;
+    event->acceptProposedAction();
+    RunGuarded(m_dialogs, [this, &pictures] { m_openMarking(pictures); });
 }

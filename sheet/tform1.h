@@ -5,6 +5,7 @@
 #include "sheet/sheet_actions.h"
 #include "worksheet/worksheet_page.h"
 
+#include <QStringList>
 #include <QWidget>
 
 #include <array>
@@ -55,6 +56,9 @@ public:
     {
         m_openMistakes = std::move(openMistakes);
     }
+    /// What "批改…" in the right-click menu and Ctrl+G open, with no photos, and what image files
+    /// dropped on the window open with them: the 批改 window.
+    void setMarkingOpener(std::function<void(QStringList)> openMarking);
     /// The problems of the rows the last "阅卷" marked wrong, in row order, as long as the sheet
     /// is as graded; none otherwise.
     std::vector<std::string> wrongProblems() const;
@@ -90,6 +94,8 @@ protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     void createRows();
@@ -108,6 +114,7 @@ private:
     std::function<void()> m_openDesigner;
     std::function<bool()> m_mayClose;
     std::function<void(std::vector<std::string>)> m_openMistakes;
+    std::function<void(QStringList)> m_openMarking;
     bool m_centredByFrame = false;
     std::unique_ptr<PrintDialogs> m_systemPrintDialogs;
     PrintDialogs* m_printDialogs = nullptr;

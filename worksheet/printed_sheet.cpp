@@ -7,6 +7,10 @@
 #include "worksheet/paper_number.h"
 #include "worksheet/sheet_code.h"
 #include "worksheet/worksheet_layout.h"
+#include "worksheet/worksheet_painter.h"
+
+#include <algorithm>
+#include <array>
 
 namespace {
 
@@ -37,6 +41,24 @@ std::string Expected(const PageSection& section, const Problem& problem, int par
     return problem.answer.text();
 }
 
+// A sheet of 30 problems: each row's answer on its line. A row without an answer (a division
+// by 0) has nothing to grade and is left out.
+void PlaceRows(PrintedSheet& sheet, const std::vector<std::string>& rows)
+{
+    std::array<QString, numora::SheetProblemCount> problems;
+    std::ranges::transform(rows, problems.begin(), &QString::fromStdString);
+    const auto places = RowAnswerPlaces(problems);
+    for (std::size_t row = 0; row < rows.size(); ++row) {
+        try {
+            Problem problem = numora::worksheet::ListedProblem(rows[row]);
+            std::string expected
+                = problem.writtenAnswer.empty() ? problem.answer.text() : problem.writtenAnswer;
+            sheet.places.push_back(
+                { OnPaper(places[row]), 0, row, 0, std::move(problem), std::move(expected) });
+        } catch (const numora::Error&) { }
+    }
+}
+
 } // namespace
 
 PrintedSheet RebuildPrintedSheet(const std::string& code)
@@ -47,6 +69,10 @@ PrintedSheet RebuildPrintedSheet(const std::string& code)
     sheet.seed = decoded.seed;
     sheet.sheetNumber = decoded.sheetNumber;
     sheet.title = QString::fromStdString(decoded.design.title);
+    if (!decoded.rows.empty()) {
+        PlaceRows(sheet, decoded.rows);
+        return sheet;
+    }
     const PaperNumber number { decoded.seed, decoded.sheetNumber };
     sheet.paperNumber = number.printed();
     std::vector<WorksheetPage> pages;

@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "worksheet/sheet_code.h"
 
+#include "core/compose_sheet.h"
 #include "core/error.h"
 #include "core/worksheet_limits.h"
 #include "worksheet/design_file.h"
 #include "worksheet/printed_sheet.h"
+#include "worksheet/worksheet_pages.h"
 #include "worksheet/worksheet_presets.h"
 
 #include <QJsonArray>
@@ -15,6 +17,7 @@
 #include <charconv>
 #include <limits>
 #include <optional>
+#include <regex>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -115,6 +118,13 @@ std::string ListedFromCode(std::string_view written)
     }
     problem.push_back('=');
     return problem;
+}
+
+// A problem of two whole numbers as a sheet of 30 problems prints it, "12+5=" or "-3--5=".
+bool IsRowProblem(const std::string& problem)
+{
+    static const std::regex form(R"((-?\d{1,10})([-+*/]|×|÷)(-?\d{1,10})=)");
+    return std::regex_match(problem, form);
 }
 
 // The design file's text without what a design file may leave out, the values a design takes
@@ -263,6 +273,20 @@ std::string DesignPart(const Design& design)
     return part;
 }
 
+std::optional<std::string> RowsPart(const std::vector<std::string>& problems)
+{
+    std::string part = "W:";
+    for (const std::string& problem : problems) {
+        const auto inCode = ListedInCode(problem);
+        if (!inCode || !IsRowProblem(ListedFromCode(*inCode)))
+            return std::nullopt;
+        if (part.size() > 2)
+            part += ' ';
+        part += *inCode;
+    }
+    return part;
+}
+
 std::string Code(const std::string& designPart, std::uint64_t seed, int sheetNumber)
 {
     std::string code(Prefix);
@@ -312,6 +336,21 @@ Decoded Decode(const std::string& code)
             }
         // A preset added after this version.
         Refuse(body.empty() ? Damaged : Later);
+    }
+    if (kind == "W") {
+        for (const std::string_view word : Split(body, ' ', numora::SheetProblemCount + 1)) {
+            decoded.rows.push_back(ListedFromCode(word));
+            if (!IsRowProblem(decoded.rows.back()))
+                Refuse(Damaged);
+        }
+        if (decoded.rows.size() != numora::SheetProblemCount)
+            Refuse(Damaged);
+        decoded.design.title = WorksheetTitle().toStdString();
+        numora::worksheet::Section section;
+        section.listed = decoded.rows;
+        section.count = numora::SheetProblemCount;
+        decoded.design.sections = { section };
+        return decoded;
     }
     if (kind != "D")
         Refuse(Later);

@@ -16,6 +16,12 @@ public:
 
     void print(QWidget* parent, const std::vector<WorksheetPage>& pages) override;
     QString choosePdfPath(QWidget* parent) override;
+    /// Prints `job` through the system's print dialog, for pages other than worksheets. Throws
+    /// numora::Error when the printing module cannot be loaded.
+    PrintOutcome printJob(QWidget* parent, const PrintJob& job)
+    {
+        return loadPrintJob()(parent, job);
+    }
 
     static QStringList ProgramModuleFolders();
 

@@ -64,9 +64,9 @@ struct Texts
     const char* exitStatus;
     // The options' descriptions in the order of ProgramOptions; a line break continues a
     // description in its column.
-    std::array<const char*, 13> descriptions;
-    // The options' value names: FILE.pdf, N, A, B, NAME, DESIGN.json, S.
-    std::array<const char*, 4> valueNames;
+    std::array<const char*, 15> descriptions;
+    // The options' value names: FILE.pdf, NAME, DESIGN.json, S, PHOTO..., OUT.pdf.
+    std::array<const char*, 6> valueNames;
 };
 
 const Texts EnglishTexts {
@@ -76,11 +76,14 @@ const Texts EnglishTexts {
     "       numora --worksheet FILE.pdf --design DESIGN.json [--pages N] [--seed S] "
     "[--no-answers]\n"
     "       numora --list-presets\n"
-    "       numora --show-preset NAME",
+    "       numora --show-preset NAME\n"
+    "       numora --grade PHOTO... [--marked OUT.pdf]",
     "Without options, numora opens its practice window. Qt's own options, such as\n"
     "-platform NAME or -style NAME, are taken as in every Qt program.\n",
     "Exit status: 0 on success, 1 when the sheets cannot be composed or the file cannot be\n"
-    "written, 2 for a mistake in the command line or in the design file.\n",
+    "written, 2 for a mistake in the command line or in the design file; with --grade, 0 when\n"
+    "every photo was graded, 2 for a mistake in the command line, 3 when a photo holds no\n"
+    "sheet that can be graded.\n",
     {
         "write printable sheets of 30 problems to FILE.pdf (A4), each\n"
         "composed as the window's \"出题\" does, then one answer page\n"
@@ -100,10 +103,15 @@ const Texts EnglishTexts {
         "list the built-in designs and what each practises, and exit",
         "print the built-in design NAME as a design file, to start\n"
         "a design of your own from, and exit",
+        "grade photos or scans (PNG, JPEG) of filled-in sheets that\n"
+        "numora printed: each problem with what was read and its\n"
+        "verdict, and the score; nothing leaves this computer",
+        "with --grade, also write each graded photo with its marks\n"
+        "and score to OUT.pdf, a page for each",
         "show this help and exit",
         "show the version and exit",
     },
-    { "FILE.pdf", "NAME", "DESIGN.json", "S" },
+    { "FILE.pdf", "NAME", "DESIGN.json", "S", "PHOTO...", "OUT.pdf" },
 };
 
 const Texts ChineseTexts {
@@ -113,10 +121,13 @@ const Texts ChineseTexts {
     "      numora --worksheet 文件.pdf --design 设计.json [--pages N] [--seed 卷号] "
     "[--no-answers]\n"
     "      numora --list-presets\n"
-    "      numora --show-preset 名称",
+    "      numora --show-preset 名称\n"
+    "      numora --grade 照片… [--marked 批改.pdf]",
     "不带选项时，numora 打开练习窗口。Qt 自己的选项，如 -platform 名称、-style 名称，\n"
     "和所有 Qt 程序一样照常使用。\n",
-    "退出状态：0 表示成功；1 表示出不了题或写不了文件；2 表示命令行或设计文件有误。\n",
+    "退出状态：0 表示成功；1 表示出不了题或写不了文件；2 表示命令行或设计文件有误。\n"
+    "批改（--grade）时：0 表示每张照片都批改了；2 表示命令行有误；3 表示有照片里没有\n"
+    "能批改的卷。\n",
     {
         "把可以打印的练习卷写到 文件.pdf（A4），每张 30 道题，\n"
         "和窗口里的“出题”一样出题，后面每张卷各有一页答案；\n"
@@ -133,10 +144,15 @@ const Texts ChineseTexts {
         "列出内置的设计和各自练什么，然后退出",
         "把内置的设计“名称”按设计文件的格式打印出来，可以在它的\n"
         "基础上做自己的设计，然后退出",
+        "批改 numora 印出、已经写好答案的卷的照片或扫描件\n"
+        "（PNG、JPEG）：列出每道题读到的答案和对错，还有得分；\n"
+        "什么都不发出这台电脑",
+        "和 --grade 一起用：把批改过的每张照片连同红笔批改和得分\n"
+        "写到 批改.pdf，一张照片一页",
         "显示这份说明，然后退出",
         "显示版本，然后退出",
     },
-    { "文件.pdf", "名称", "设计.json", "卷号" },
+    { "文件.pdf", "名称", "设计.json", "卷号", "照片…", "批改.pdf" },
 };
 
 const Texts& TextsIn(MessageLanguage language)
@@ -174,8 +190,10 @@ QList<QCommandLineOption> ProgramOptions(MessageLanguage language)
         { "seed", says(8), value(3) },
         { "list-presets", says(9) },
         { "show-preset", says(10), value(1) },
-        { QStringList { "h", "help" }, says(11) },
-        { "version", says(12) },
+        { "grade", says(11), value(4) },
+        { "marked", says(12), value(5) },
+        { QStringList { "h", "help" }, says(13) },
+        { "version", says(14) },
     };
 }
 
@@ -494,6 +512,16 @@ int RunWorksheetCommand(int argc, char* argv[])
             std::fwrite(design.constData(), 1, static_cast<std::size_t>(design.size()), stdout);
             return 0;
         }
+        // A build that grades photos takes --grade before this command; this one cannot.
+        if (parser.isSet(QStringLiteral("grade")))
+            throw CommandLineMistake {
+                Say(language, "This build of numora cannot grade photos.",
+                    "这个版本的 numora 不能批改照片。"),
+                false,
+            };
+        if (parser.isSet(QStringLiteral("marked")))
+            throw CommandLineMistake { Say(
+                language, "Use --marked with --grade.", "--marked 要和 --grade 一起用。") };
         if (!parser.isSet(QStringLiteral("worksheet")))
             throw CommandLineMistake { Say(language, "No file given: use --worksheet FILE.pdf.",
                 "没有给文件：请用 --worksheet 文件.pdf。") };

@@ -2,6 +2,11 @@
 #include "worksheet/worksheet_pages.h"
 
 #include "core/core.h"
+#include "worksheet/qr_symbol.h"
+#include "worksheet/sheet_code.h"
+#include "worksheet/worksheet_painter.h"
+
+#include <algorithm>
 
 QString WorksheetTitle()
 {
@@ -50,6 +55,7 @@ std::vector<WorksheetPage> WorksheetPages(
 
         WorksheetPage& answers = pages[count + sheet];
         answers = problems;
+        problems.sheetCode = RowsSheetCode(problems, problems.sheetNumber);
         answers.title = QStringLiteral("答案（第%1张）").arg(sheet + 1);
         answers.nameLines = false;
         answers.sheetNumber = 0;
@@ -57,4 +63,21 @@ std::vector<WorksheetPage> WorksheetPages(
         answers.pageNumber = static_cast<int>(count + sheet + 1);
     }
     return pages;
+}
+
+std::string RowsSheetCode(const WorksheetPage& page, int sheetNumber)
+{
+    if (!std::ranges::all_of(page.answers, &QString::isEmpty))
+        return {};
+    std::vector<std::string> problems;
+    for (const QString& problem : page.problems)
+        problems.push_back(problem.toStdString());
+    const auto part = sheet_code::RowsPart(problems);
+    if (!part)
+        return {};
+    std::string code = sheet_code::Code(*part, 0, sheetNumber);
+    const auto symbol = EncodeQrSymbol(code);
+    if (!symbol || !RowsLeaveRoomForCode(symbol->size))
+        return {};
+    return code;
 }

@@ -28,3 +28,8 @@ std::array<QString, numora::SheetProblemCount> AnswerKey(
 /// The pages of a worksheet: one page of problems per sheet, then one answer page per sheet.
 std::vector<WorksheetPage> WorksheetPages(
     const std::vector<numora::SheetProblems>& sheets, const std::string& decimalSeparator);
+
+/// The code that a sheet of 30 problems carries for grading a photo of it (sheet_code.h), as sheet
+/// `sheetNumber`: empty when answers are written in, or when the code would not fit below the
+/// rows.
+std::string RowsSheetCode(const WorksheetPage& page, int sheetNumber);

@@ -118,6 +118,19 @@ RowFit PageRowFit(const std::array<QString, numora::SheetProblemCount>& problems
     return RowFit { fontSize, 0 };
 }
 
+// The answer's line stands this far below its text; a handwritten answer may reach this far
+// below the line.
+constexpr qreal AnswerLineDrop = 8;
+constexpr qreal WritingBelowLine = 15;
+
+RowFit PaperRowFit(const std::array<QString, numora::SheetProblemCount>& problems,
+    const std::array<QString, numora::SheetProblemCount>& answers)
+{
+    std::array<QString, numora::SheetProblemCount> printed;
+    std::ranges::transform(problems, printed.begin(), PaperText);
+    return PageRowFit(printed, answers);
+}
+
 void DrawRows(QPainter& painter, const WorksheetPage& page)
 {
     std::array<QString, numora::SheetProblemCount> problems;
@@ -131,7 +144,8 @@ void DrawRows(QPainter& painter, const WorksheetPage& page)
         // The line under the answer leaves room to write it by hand.
         const QRectF answer = AnswerRect(row, fit);
         painter.setPen(LinePen(RuleWidth));
-        painter.drawLine(answer.bottomLeft() + QPointF(0, 8), answer.bottomRight() + QPointF(0, 8));
+        painter.drawLine(answer.bottomLeft() + QPointF(0, AnswerLineDrop),
+            answer.bottomRight() + QPointF(0, AnswerLineDrop));
         painter.setPen(Qt::black);
         painter.drawText(answer.adjusted(AnswerPadding, 0, -AnswerPadding, 0),
             Qt::AlignHCenter | Qt::AlignVCenter | Qt::TextSingleLine, page.answers[index]);
@@ -189,6 +203,24 @@ qreal SheetCodeRoom(int modules)
     return std::max(0.0, sectionsEnd + QrClearance - SheetCodeSquare(modules).top());
 }
 
+std::array<QRectF, numora::SheetProblemCount> RowAnswerPlaces(
+    const std::array<QString, numora::SheetProblemCount>& problems)
+{
+    const RowFit fit = PaperRowFit(problems, {});
+    std::array<QRectF, numora::SheetProblemCount> places;
+    for (int row = 1; row <= numora::SheetProblemCount; ++row)
+        places[static_cast<std::size_t>(row - 1)]
+            = AnswerRect(row, fit).adjusted(0, 0, 0, AnswerLineDrop + WritingBelowLine);
+    return places;
+}
+
+bool RowsLeaveRoomForCode(int modules)
+{
+    // Rows 10, 20 and 30 end the columns, level with each other.
+    const qreal rowsEnd = AnswerRect(numora::SheetProblemCount).bottom() + AnswerLineDrop;
+    return SheetCodeSquare(modules).top() >= rowsEnd + QrClearance;
+}
+
 void SetUpWorksheetDevice(QPagedPaintDevice& device)
 {
     const qreal margin = PageMarginMillimetres;
@@ -223,8 +255,8 @@ void PaintWorksheetPage(QPainter& painter, const QRectF& area, const WorksheetPa
         DrawRows(painter, page);
     else
         PaintPageSections(painter, page.sections, page.codeRoom, page.widths.get());
-    // A designed sheet of problems carries what grading a photo of it needs; its answers do not.
-    if (!page.sections.empty() && page.sheetNumber > 0)
+    // A sheet of problems carries what grading a photo of it needs; its answers do not.
+    if ((!page.sections.empty() && page.sheetNumber > 0) || !page.sheetCode.empty())
         DrawCornerSquares(painter);
     QRectF foot = PageNumberRect();
     if (!page.sheetCode.empty()) {

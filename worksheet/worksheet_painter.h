@@ -3,11 +3,13 @@
 
 #include "worksheet/worksheet_page.h"
 
+#include <QRectF>
+
+#include <array>
 #include <vector>
 
 class QPagedPaintDevice;
 class QPainter;
-class QRectF;
 
 /// Sets a device up for worksheets: A4 portrait with the worksheet's margins.
 void SetUpWorksheetDevice(QPagedPaintDevice& device);
@@ -29,3 +31,11 @@ QRectF SheetCodeSquare(int modules);
 
 /// How far that QR code reaches above where the sections may end: the room they leave for it.
 qreal SheetCodeRoom(int modules);
+
+/// Where the pupil writes each row's answer on a sheet of 30 problems with no answers printed, in
+/// the page's units: the line and the room above it.
+std::array<QRectF, numora::SheetProblemCount> RowAnswerPlaces(
+    const std::array<QString, numora::SheetProblemCount>& problems);
+
+/// Whether a QR code of `modules` modules a side fits below the rows of a sheet of 30 problems.
+bool RowsLeaveRoomForCode(int modules);

@@ -1,13 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Trains the handwritten-digit recognizer from the sheet of 5,000 digits that OpenCV's
-// documentation ships (digits.png: 50 rows of 100 digits of 20×20 pixels, 5 rows per digit),
-// each written again several times with the augmenter's changes, plus marks that are not digits.
+// documentation ships (digits.png: 50 rows of 100 digits of 20×20 pixels, 5 rows per digit) and
+// from sheets of more writers laid out the same way (render_font_digits: the digits of handwriting
+// and school fonts), each digit written again several times with the augmenter's changes, plus
+// marks that are not digits.
 // Every sample goes through the reader's own steps (ink map, segmentation, normalisation), so
 // that the model sees what the reader will show it. The last tenth of each row is held out to
 // measure the model. The same seed gives the same model.
 //
-//   train_digits DIGITS.png MODEL.yml.gz [--seed N] [--copies N] [--hidden N] [--iterations N]
-//                [--rate R]
+//   train_digits DIGITS.png MODEL.yml.gz [--sheet MORE.png]... [--seed N] [--copies N]
+//                [--hidden N] [--iterations N] [--rate R]
 
 #include "grading/answer_segmenter.h"
 #include "grading/digit_classifier.h"
@@ -28,7 +30,6 @@ using namespace numora::grading;
 namespace {
 
 constexpr int Cell = 20;
-constexpr int RowsPerDigit = 5;
 constexpr int HeldOutFrom = 90;
 
 struct Samples
@@ -70,17 +71,20 @@ cv::Mat Targets(const std::vector<int>& labels)
 int main(int argc, char** argv)
 {
     if (argc < 3) {
-        std::cerr << "usage: train_digits DIGITS.png MODEL.yml.gz [--seed N] [--copies N]"
-                     " [--hidden N] [--iterations N] [--rate R]\n";
+        std::cerr << "usage: train_digits DIGITS.png MODEL.yml.gz [--sheet MORE.png]... [--seed N]"
+                     " [--copies N] [--hidden N] [--iterations N] [--rate R]\n";
         return 2;
     }
     std::uint64_t seed = 20261216;
     int copies = 10, hidden = 150, iterations = 40;
     double rate = 0.01;
+    std::vector<std::string> sheets { argv[1] };
     for (int i = 3; i + 1 < argc; i += 2) {
         const std::string option = argv[i];
         const long value = std::strtol(argv[i + 1], nullptr, 10);
-        if (option == "--seed")
+        if (option == "--sheet")
+            sheets.push_back(argv[i + 1]);
+        else if (option == "--seed")
             seed = std::uint64_t(value);
         else if (option == "--copies")
             copies = int(value);
@@ -95,11 +99,6 @@ int main(int argc, char** argv)
             return 2;
         }
     }
-    const cv::Mat sheet = cv::imread(argv[1], cv::IMREAD_GRAYSCALE);
-    if (sheet.empty() || sheet.cols % Cell || sheet.rows != Cell * RowsPerDigit * 10) {
-        std::cerr << "train_digits: " << argv[1] << " is not the sheet of digits\n";
-        return 1;
-    }
     // One thread, so that sums are added in the same order and the model is the same every run.
     cv::setNumThreads(1);
     cv::theRNG().state = seed;
@@ -108,12 +107,23 @@ int main(int argc, char** argv)
 
     std::vector<cv::Mat> digits[10];
     std::vector<cv::Mat> heldOut[10];
-    for (int row = 0; row < sheet.rows / Cell; ++row)
-        for (int column = 0; column < sheet.cols / Cell; ++column) {
-            const cv::Mat digit = sheet(cv::Rect(column * Cell, row * Cell, Cell, Cell)).clone();
-            (column < HeldOutFrom ? digits : heldOut)[row / RowsPerDigit].push_back(digit);
+    for (const std::string& file : sheets) {
+        // Ten equal bands of rows, one for each digit.
+        const cv::Mat sheet = cv::imread(file, cv::IMREAD_GRAYSCALE);
+        if (sheet.empty() || sheet.cols % Cell || sheet.rows % (Cell * 10)) {
+            std::cerr << "train_digits: " << file << " is not a sheet of digits\n";
+            return 1;
         }
-
+        const int rowsPerDigit = sheet.rows / Cell / 10;
+        for (int row = 0; row < sheet.rows / Cell; ++row)
+            for (int column = 0; column < sheet.cols / Cell; ++column) {
+                const cv::Mat digit
+                    = sheet(cv::Rect(column * Cell, row * Cell, Cell, Cell)).clone();
+                if (cv::countNonZero(digit) == 0)
+                    continue;
+                (column < HeldOutFrom ? digits : heldOut)[row / rowsPerDigit].push_back(digit);
+            }
+    }
     Samples training, validation;
     for (int label = 0; label < 10; ++label)
         for (const cv::Mat& digit : digits[label])

@@ -97,6 +97,20 @@ TEST(EmptyPlace, ReadsEmptyAndSure)
     }
 }
 
+// A 1 written close to the place's side, where a bracket or a box's side is left out, is not
+// dropped to read 145 as 45, surely.
+TEST(WrittenAnswers, DigitCloseToTheSideIsNotDropped)
+{
+    cv::Mat place
+        = cv::imread(std::string(NUMORA_GRADING_FIXTURES) + "/00002.png", cv::IMREAD_COLOR);
+    ASSERT_FALSE(place.empty());
+    cv::line(place, { 4, 26 }, { 5, 60 }, cv::Scalar(80, 80, 80), 3);
+    const AnswerReading reading = Reader().read(place);
+    if (reading.sure) {
+        EXPECT_EQ(reading.text, "145");
+    }
+}
+
 // Images that hold no answer place at all are not read as an empty answer with confidence.
 TEST(NoImage, IsNotSure)
 {

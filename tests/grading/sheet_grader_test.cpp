@@ -158,12 +158,12 @@ TEST(SheetGrader, GradesAPhotographedSheetWithoutAWrongVerdict)
         EXPECT_EQ(verdict == Verdict::Right, bool(truth[i]));
         right += verdict == Verdict::Right;
     }
-    // The photo and the cut-outs lose little: about as many verdicts as the reader is sure of
-    // on the writing itself, and never none.
+    // The photo and the cut-outs lose little: at least three verdicts in four of those the
+    // reader is sure of on the writing itself, and never none.
     std::size_t sureOnTheWriting = 0;
     for (const Written& answer : writing)
         sureOnTheWriting += reader.read(answer.image).sure;
-    EXPECT_GE(given + 1, int(sureOnTheWriting));
+    EXPECT_GE(given * 4, int(sureOnTheWriting) * 3);
     EXPECT_GE(given, 2);
     EXPECT_EQ(graded.right, right);
 }

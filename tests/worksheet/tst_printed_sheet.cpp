@@ -8,6 +8,7 @@
 #include "worksheet/sheet_code.h"
 #include "worksheet/sheet_marks.h"
 #include "worksheet/worksheet_file.h"
+#include "worksheet/worksheet_pages.h"
 #include "worksheet/worksheet_painter.h"
 #include "worksheet/worksheet_presets.h"
 
@@ -111,6 +112,51 @@ void SavePlaces(const QImage& page, const PrintedSheet& sheet, const QString& na
     image.save(QDir(folder).filePath(name + QStringLiteral(".png")));
 }
 
+// Every place lies on the paper inside its margins, apart from every other; on the painted page
+// it holds its line, rule or brackets and none of the problem's text.
+void VerifyPlacesHoldTheirLines(const QImage& image, const PrintedSheet& sheet)
+{
+    const QRectF inside(12, 12, 186, 273);
+    for (std::size_t i = 0; i < sheet.places.size(); ++i) {
+        const AnswerPlace& place = sheet.places[i];
+        QVERIFY(inside.contains(place.millimetres));
+        QVERIFY(place.millimetres.width() > 3 && place.millimetres.height() > 3);
+        for (std::size_t j = i + 1; j < sheet.places.size(); ++j)
+            QVERIFY2(!place.millimetres.intersects(sheet.places[j].millimetres),
+                qPrintable(QStringLiteral("places %1 and %2 overlap").arg(i).arg(j)));
+        if (place.part == 1)
+            QCOMPARE(place.expected, std::to_string(place.problem.remainder));
+        if (place.expected.empty())
+            continue;
+        const QRect pixels = Pixels(place.millimetres);
+        const QString where = QStringLiteral("section %1, problem %2, part %3")
+                                  .arg(place.section + 1)
+                                  .arg(place.index + 1)
+                                  .arg(place.part);
+        if (place.problem.kind == ProblemKind::Blank) {
+            // The brackets at either end, nothing between them.
+            const QRect middle = pixels.adjusted(
+                pixels.width() / 4, pixels.height() / 8, -pixels.width() / 4, -pixels.height() / 8);
+            for (int y = middle.top(); y <= middle.bottom(); ++y)
+                QVERIFY2(InkInRow(image, middle, y) == 0, qPrintable(where));
+            int ink = 0;
+            for (int y = pixels.top(); y <= pixels.bottom(); ++y)
+                ink += InkInRow(image, pixels, y);
+            QVERIFY2(ink > 0, qPrintable(where));
+            continue;
+        }
+        // Ink only in rows it crosses, a line's; a line at all, but in a division's working.
+        int lines = 0;
+        for (int y = pixels.top(); y <= pixels.bottom(); ++y) {
+            const int ink = InkInRow(image, pixels, y);
+            QVERIFY2(ink == 0 || ink > pixels.width() * 6 / 10,
+                qPrintable(where + QStringLiteral(": text in row %1").arg(y - pixels.top())));
+            lines += ink > 0;
+        }
+        QVERIFY2(lines > 0 || place.part == 1, qPrintable(where + QStringLiteral(": no line")));
+    }
+}
+
 QString Run(const QString& program, const QStringList& arguments)
 {
     QProcess process;
@@ -194,6 +240,9 @@ private slots:
         QTest::newRow("seed too large") << QStringLiteral("NUMORA1:4294967296:1:P:TIMES-TABLE");
         QTest::newRow("sheet 0") << QStringLiteral("NUMORA1:5:0:P:TIMES-TABLE");
         QTest::newRow("not base45") << QStringLiteral("NUMORA1:5:1:D:abc");
+        QTest::newRow("rows cut short") << QStringLiteral("NUMORA1:0:1:W:1+1 2+2 3+3");
+        QTest::newRow("rows of no problem")
+            << QStringLiteral("NUMORA1:0:1:W:") + QString("12 ").repeated(29) + "12";
     }
     void refusesCodesOfNoSheet()
     {
@@ -245,9 +294,7 @@ private slots:
             QTest::newRow(file) << PresetByFile(file);
         QTest::newRow("30 listed problems") << ListedDesign();
     }
-    // Every place lies on the paper inside its margins, apart from every other, one for each
-    // problem and one more for a remainder; on the painted page it holds its line, rule or
-    // brackets and none of the problem's text.
+    // One place for each problem and one more for a remainder, each holding its line.
     void placesHoldTheirLines()
     {
         QFETCH(Design, design);
@@ -259,52 +306,55 @@ private slots:
         std::size_t problems = 0;
         for (const PageSection& section : page.sections)
             problems += section.problems.size();
-        std::size_t firsts = 0;
-        const QRectF inside(12, 12, 186, 273);
-        for (std::size_t i = 0; i < sheet.places.size(); ++i) {
-            const AnswerPlace& place = sheet.places[i];
-            firsts += place.part == 0;
-            QVERIFY(inside.contains(place.millimetres));
-            QVERIFY(place.millimetres.width() > 3 && place.millimetres.height() > 3);
-            for (std::size_t j = i + 1; j < sheet.places.size(); ++j)
-                QVERIFY2(!place.millimetres.intersects(sheet.places[j].millimetres),
-                    qPrintable(QStringLiteral("places %1 and %2 overlap").arg(i).arg(j)));
-            if (place.part == 1)
-                QCOMPARE(place.expected, std::to_string(place.problem.remainder));
-            if (place.expected.empty())
-                continue;
-            const QRect pixels = Pixels(place.millimetres);
-            const QString where = QStringLiteral("section %1, problem %2, part %3")
-                                      .arg(place.section + 1)
-                                      .arg(place.index + 1)
-                                      .arg(place.part);
-            if (place.problem.kind == ProblemKind::Blank) {
-                // The brackets at either end, nothing between them.
-                const QRect middle = pixels.adjusted(pixels.width() / 4, pixels.height() / 8,
-                    -pixels.width() / 4, -pixels.height() / 8);
-                for (int y = middle.top(); y <= middle.bottom(); ++y)
-                    QVERIFY2(InkInRow(image, middle, y) == 0, qPrintable(where));
-                int ink = 0;
-                for (int y = pixels.top(); y <= pixels.bottom(); ++y)
-                    ink += InkInRow(image, pixels, y);
-                QVERIFY2(ink > 0, qPrintable(where));
-                continue;
-            }
-            // Ink only in rows it crosses, a line's; a line at all, but in a division's working.
-            int lines = 0;
-            for (int y = pixels.top(); y <= pixels.bottom(); ++y) {
-                const int ink = InkInRow(image, pixels, y);
-                QVERIFY2(ink == 0 || ink > pixels.width() * 6 / 10,
-                    qPrintable(where + QStringLiteral(": text in row %1").arg(y - pixels.top())));
-                lines += ink > 0;
-            }
-            QVERIFY2(lines > 0 || place.part == 1, qPrintable(where + QStringLiteral(": no line")));
-        }
-        QCOMPARE(firsts, problems);
+        VerifyPlacesHoldTheirLines(image, sheet);
+        if (QTest::currentTestFailed())
+            return;
+        const auto firsts = std::ranges::count_if(
+            sheet.places, [](const AnswerPlace& place) { return place.part == 0; });
+        QCOMPARE(std::size_t(firsts), problems);
         const auto remainders = std::ranges::count_if(
             sheet.places, [](const AnswerPlace& place) { return place.part == 1; });
         if (QByteArray(QTest::currentDataTag()) == "division-remainder")
             QCOMPARE(std::size_t(remainders), problems);
+    }
+
+    // A sheet of 30 problems as the practice window composes them carries the problems
+    // themselves: every row's answer on its line, as the answer page has it, but a division by 0,
+    // which has none. A sheet with answers written in, or rows that are no problems, has no code.
+    void rowsSheetCarriesItsProblems()
+    {
+        numora::SheetProblems rows;
+        for (std::size_t row = 0; row < rows.size(); ++row) {
+            const int a = int(row) * 37 % 90 + 10;
+            const char* signs[] = { "+", "-", "*", "/" };
+            rows[row]
+                = std::to_string(a) + signs[row % 4] + std::to_string(int(row) % 13 + 1) + "=";
+        }
+        rows[5] = "-3--5=";
+        rows[7] = "10/0=";
+        rows[11] = "10/13=";
+        std::vector<WorksheetPage> pages = WorksheetPages({ rows, rows }, ".");
+        const WorksheetPage& page = pages[1];
+        const PrintedSheet sheet = RebuildPrintedSheet(page.sheetCode);
+        QCOMPARE(sheet.title, QString("口算练习"));
+        QCOMPARE(sheet.sheetNumber, 2);
+        QVERIFY(sheet.paperNumber.isEmpty());
+        QCOMPARE(sheet.places.size(), std::size_t(29));
+        const auto key = AnswerKey(rows, ".");
+        for (const AnswerPlace& place : sheet.places)
+            QCOMPARE(QString::fromStdString(place.expected), key[place.index]);
+        QCOMPARE(sheet.places[10].expected, std::string("0.769230769230769"));
+        const QImage image = Paper(page);
+        SavePlaces(image, sheet, QStringLiteral("rows"));
+        VerifyPlacesHoldTheirLines(image, sheet);
+        QVERIFY(pages[2].sheetCode.empty()); // the answer page
+
+        WorksheetPage answered = page;
+        answered.answers[3] = QStringLiteral("7");
+        QVERIFY(RowsSheetCode(answered, 1).empty());
+        WorksheetPage unset = page;
+        unset.problems.fill(QStringLiteral("题目"));
+        QVERIFY(RowsSheetCode(unset, 1).empty());
     }
 
     // The squares stand where sheet_marks.h puts them, solid, with white paper around; the answer

@@ -5,6 +5,7 @@
 #include "tests/support/scripted_random.h"
 #include "tests/worksheet/pdf_reader.h"
 #include "worksheet/print_dialogs.h"
+#include "worksheet/printed_sheet.h"
 #include "worksheet/system_print_dialogs.h"
 #include "worksheet/worksheet_layout.h"
 #include "worksheet/worksheet_painter.h"
@@ -180,6 +181,24 @@ private slots:
         // So does a new sheet.
         generateAndAnswer();
         QCOMPARE(m_form->sheetAsItStands().marks[0], Mark::None);
+    }
+
+    // A sheet printed to be done on paper carries its problems in its code, for grading a photo
+    // of it; one printed with answers typed or graded, or before a sheet is composed, does not.
+    void unansweredSheetCarriesItsCode()
+    {
+        QVERIFY(m_form->sheetAsItStands().sheetCode.empty());
+        generateAndAnswer();
+        QVERIFY(m_form->sheetAsItStands().sheetCode.empty());
+        box(1)->clear();
+        box(2)->clear();
+        const WorksheetPage page = m_form->sheetAsItStands();
+        const PrintedSheet sheet = RebuildPrintedSheet(page.sheetCode);
+        QCOMPARE(sheet.title, QString("口算练习"));
+        QCOMPARE(sheet.places.size(), std::size_t(30));
+        QCOMPARE(sheet.places[29].expected, std::string("60"));
+        click("Button2");
+        QVERIFY(m_form->sheetAsItStands().sheetCode.empty());
     }
 
     // The exported file carries the problems and the typed answers as text, and printing

@@ -21,7 +21,8 @@ const QString Usage = QStringLiteral(
     "       numora --worksheet FILE.pdf --design DESIGN.json [--pages N] [--seed S] "
     "[--no-answers]\n"
     "       numora --list-presets\n"
-    "       numora --show-preset NAME\n");
+    "       numora --show-preset NAME\n"
+    "       numora --grade PHOTO... [--marked OUT.pdf]\n");
 
 const QString ChineseUsage = QStringLiteral(
     "用法：numora --worksheet 文件.pdf [--pages N] [--min A] [--max B] [--all-operations] "
@@ -30,7 +31,8 @@ const QString ChineseUsage = QStringLiteral(
     "      numora --worksheet 文件.pdf --design 设计.json [--pages N] [--seed 卷号] "
     "[--no-answers]\n"
     "      numora --list-presets\n"
-    "      numora --show-preset 名称\n");
+    "      numora --show-preset 名称\n"
+    "      numora --grade 照片… [--marked 批改.pdf]\n");
 
 using run_numora::Run;
 using run_numora::RunNumora;
@@ -234,6 +236,8 @@ private slots:
         QTest::newRow("argument after the options")
             << QStringList { "--worksheet", "%1", "--pages", "2", "3" }
             << "Unexpected argument '3'.\n" + Usage << 2;
+        QTest::newRow("marked without grading")
+            << QStringList { "--marked", "%1" } << "Use --marked with --grade.\n" + Usage << 2;
         QTest::newRow("no file") << QStringList { "--pages", "2" }
                                  << "No file given: use --worksheet FILE.pdf.\n" + Usage << 2;
         QTest::newRow("no pages") << QStringList { "--worksheet", "%1", "--pages", "0" }
@@ -418,6 +422,9 @@ private slots:
             << "“--worksheet”后面少了值：“--all-operations”是一个选项。\n" + ChineseUsage << 2;
         QTest::newRow("argument after the options") << QStringList { "--worksheet", "%1", "3" }
                                                     << "多了一个参数“3”。\n" + ChineseUsage << 2;
+        QTest::newRow("marked without grading")
+            << QStringList { "--marked", "%1" } << "--marked 要和 --grade 一起用。\n" + ChineseUsage
+            << 2;
         QTest::newRow("no file") << QStringList { "--pages", "2" }
                                  << "没有给文件：请用 --worksheet 文件.pdf。\n" + ChineseUsage << 2;
         QTest::newRow("too many pages") << QStringList { "--worksheet", "%1", "--pages", "1001" }
