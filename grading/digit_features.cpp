@@ -2,9 +2,9 @@
 #include "grading/digit_features.h"
 
 #include <opencv2/imgproc.hpp>
-#include <opencv2/objdetect.hpp>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <vector>
 
@@ -13,12 +13,116 @@ namespace {
 
 constexpr int PixelSide = DigitSide / 2;
 
-const cv::HOGDescriptor& Directions()
+// Histograms of stroke directions over the square: 3×3 overlapping blocks of 10×10 pixels, each of
+// 2×2 cells of 5 pixels with 9 bins over the half turn. The classic layout of such histograms,
+// which the committed model was trained on: blocks column by column, cells within a block column
+// by column; each pixel's gradient weighted by a Gaussian over its block and shared between the
+// two bins and the up to four cells nearest it; each block normalised, clipped and normalised
+// again.
+constexpr int BlockSide = 10, BlockStride = 5, CellSide = 5, CellsPerSide = 2, Bins = 9;
+constexpr int BlocksPerSide = (DigitSide - BlockSide) / BlockStride + 1;
+constexpr int BlockValues = CellsPerSide * CellsPerSide * Bins;
+constexpr int DirectionCount = BlocksPerSide * BlocksPerSide * BlockValues;
+
+struct Gradient
 {
-    // 3×3 overlapping blocks of 2×2 cells of 5 pixels, 9 direction bins each.
-    static const cv::HOGDescriptor descriptor(
-        cv::Size(DigitSide, DigitSide), cv::Size(10, 10), cv::Size(5, 5), cv::Size(5, 5), 9);
-    return descriptor;
+    float magnitude = 0;
+    float angle = 0; // in bins, from 0 up to Bins
+};
+
+// Central differences, the border mirrored without repeating the edge pixel.
+std::vector<Gradient> Gradients(const cv::Mat& square)
+{
+    const auto mirrored = [](int i, int size) {
+        return i < 0 ? -i : i >= size ? 2 * size - 2 - i : i;
+    };
+    const auto at = [&](int y, int x) {
+        return float(square.at<uchar>(mirrored(y, square.rows), mirrored(x, square.cols)));
+    };
+    std::vector<Gradient> gradients(std::size_t(square.rows) * square.cols);
+    for (int y = 0; y < square.rows; ++y) {
+        for (int x = 0; x < square.cols; ++x) {
+            const float dx = at(y, x + 1) - at(y, x - 1);
+            const float dy = at(y + 1, x) - at(y - 1, x);
+            float angle = std::atan2(dy, dx);
+            if (angle < 0)
+                angle += float(2 * CV_PI);
+            Gradient& gradient = gradients[std::size_t(y) * square.cols + x];
+            gradient.magnitude = std::sqrt(dx * dx + dy * dy);
+            // A direction and its opposite are the same stroke edge.
+            gradient.angle = std::fmod(angle * float(Bins / CV_PI), float(Bins));
+        }
+    }
+    return gradients;
+}
+
+// How much of a pixel at `offset` in its block goes to each of the two cells along one side:
+// linearly less with the distance to the cell's centre, none from a whole cell away.
+std::array<float, CellsPerSide> CellShares(int offset)
+{
+    const float position = (offset + 0.5f) / CellSide - 0.5f;
+    std::array<float, CellsPerSide> shares {};
+    for (int cell = 0; cell < CellsPerSide; ++cell)
+        shares[std::size_t(cell)] = std::max(0.0f, 1.0f - std::abs(position - float(cell)));
+    return shares;
+}
+
+// Scales the block down by its length (a faint block less than to unit length), clips every value
+// at 0.2 and scales the block to unit length.
+void NormalizeBlock(float* block)
+{
+    float sum = 0;
+    for (int i = 0; i < BlockValues; ++i)
+        sum += block[i] * block[i];
+    const float scale = 1.0f / (std::sqrt(sum) + BlockValues * 0.1f);
+    sum = 0;
+    for (int i = 0; i < BlockValues; ++i) {
+        block[i] = std::min(block[i] * scale, 0.2f);
+        sum += block[i] * block[i];
+    }
+    const float again = 1.0f / (std::sqrt(sum) + 1e-3f);
+    for (int i = 0; i < BlockValues; ++i)
+        block[i] *= again;
+}
+
+void DirectionHistograms(const cv::Mat& square, float* out)
+{
+    const std::vector<Gradient> gradients = Gradients(square);
+    // The Gaussian's deviation is a quarter of the block's side, centred on its middle.
+    const float sigma = BlockSide / 4.0f;
+    std::fill(out, out + DirectionCount, 0.0f);
+    for (int blockX = 0; blockX < BlocksPerSide; ++blockX) {
+        for (int blockY = 0; blockY < BlocksPerSide; ++blockY) {
+            float* block = out + (blockX * BlocksPerSide + blockY) * BlockValues;
+            for (int i = 0; i < BlockSide; ++i) {
+                for (int j = 0; j < BlockSide; ++j) {
+                    const float di = i - BlockSide / 2.0f, dj = j - BlockSide / 2.0f;
+                    const float weight = std::exp(-(di * di + dj * dj) / (2 * sigma * sigma));
+                    const Gradient& gradient
+                        = gradients[std::size_t(blockY * BlockStride + i) * square.cols
+                            + std::size_t(blockX * BlockStride + j)];
+                    // Shared between the two nearest bins, centred on each bin's middle.
+                    const float bin = gradient.angle - 0.5f;
+                    const int lower = int(std::floor(bin));
+                    const float upperShare = bin - float(lower);
+                    const int bins[2] = { (lower + Bins) % Bins, (lower + 1) % Bins };
+                    const float amounts[2] = { gradient.magnitude * (1 - upperShare),
+                        gradient.magnitude * upperShare };
+                    const auto across = CellShares(j), down = CellShares(i);
+                    for (int cellX = 0; cellX < CellsPerSide; ++cellX) {
+                        for (int cellY = 0; cellY < CellsPerSide; ++cellY) {
+                            const float share
+                                = weight * across[std::size_t(cellX)] * down[std::size_t(cellY)];
+                            float* cell = block + (cellX * CellsPerSide + cellY) * Bins;
+                            cell[bins[0]] += amounts[0] * share;
+                            cell[bins[1]] += amounts[1] * share;
+                        }
+                    }
+                }
+            }
+            NormalizeBlock(block);
+        }
+    }
 }
 
 // The stroke width that digits are brought to, in pixels of the double-size square.
@@ -100,21 +204,21 @@ cv::Mat NormalizeDigit(const cv::Mat& ink)
 
 cv::Mat DigitFeatures(const cv::Mat& normalizedDigit)
 {
-    std::vector<float> directions;
-    Directions().compute(normalizedDigit, directions);
+    CV_Assert(normalizedDigit.type() == CV_8U && normalizedDigit.rows == DigitSide
+        && normalizedDigit.cols == DigitSide);
     cv::Mat pixels;
     cv::resize(normalizedDigit, pixels, cv::Size(PixelSide, PixelSide), 0, 0, cv::INTER_AREA);
     cv::Mat features(1, DigitFeatureCount(), CV_32F);
-    std::copy(directions.begin(), directions.end(), features.ptr<float>(0));
-    float* pixelFeatures = features.ptr<float>(0) + directions.size();
+    DirectionHistograms(normalizedDigit, features.ptr<float>(0));
+    float* pixelFeatures = features.ptr<float>(0) + DirectionCount;
     for (int i = 0; i < PixelSide * PixelSide; ++i)
-        pixelFeatures[i] = pixels.data[i] / 255.0f;
+        pixelFeatures[i] = pixels.at<uchar>(i / PixelSide, i % PixelSide) / 255.0f;
     return features;
 }
 
 int DigitFeatureCount()
 {
-    return int(Directions().getDescriptorSize()) + PixelSide * PixelSide;
+    return DirectionCount + PixelSide * PixelSide;
 }
 
 } // namespace numora::grading
