@@ -42,8 +42,13 @@ check_worksheet_command() { # PROGRAM FOLDER
 # and message come through; the help's Chinese arrives intact, as UTF-8 when redirected and, in a
 # console of code page 437, where bytes of UTF-8 would turn into other characters. In the console,
 # "numora" finds numora.com (PATHEXT) and cmd waits for its exit code.
+# All of it runs in one Wine session, kept up from the first program to the end: when the session
+# ended between programs, the console's cmd began a new one inside the terminal, whose desktop
+# process stayed there, and cmd.exe then hung now and then before starting numora.com.
 check_console_companion() { # FOLDER WORK-FOLDER
     local folder="$1" work="$2" status=0
+    wine_end_session
+    wineserver -p
     wine "$folder\\numora.com" --no-such-option >"$work/out" 2>"$work/err" || status=$?
     [ "$status" = 2 ] || { echo "a bad option ended with exit code $status, not 2"; return 1; }
     grep -q 'no-such-option' "$work/err" ||
@@ -74,4 +79,5 @@ check_console_companion() { # FOLDER WORK-FOLDER
     grep -aq 'exit code 2' "$work/console" ||
         { echo "cmd did not get exit code 2 for a bad option: $(cat -v "$work/console")"
           return 1; }
+    wine_end_session
 }

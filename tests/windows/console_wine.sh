@@ -16,7 +16,7 @@ source "$here/command_line.sh"
 fail() { echo "console_wine: FAILED: $*" >&2; exit 1; }
 
 work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+trap 'wine_end_session; rm -rf "$work"' EXIT
 (cd "$work" && cmake -E tar xf "$zip")
 unpacked=$(echo "$work"/numora-*-win64)
 [ -f "$unpacked/numora.exe" ] && [ -f "$unpacked/numora.com" ] ||
