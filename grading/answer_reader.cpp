@@ -157,13 +157,13 @@ AnswerReader::GlyphReading AnswerReader::readGlyph(
     return reading;
 }
 
-AnswerReading AnswerReader::read(const cv::Mat& image) const
+AnswerReading AnswerReader::read(const cv::Mat& image, int overrun) const
 {
     AnswerReading result;
     if (image.empty())
         return result;
     const InkMap map = MakeInkMap(image);
-    const Segmentation segmentation = SegmentAnswer(map);
+    const Segmentation segmentation = SegmentAnswer(map, overrun);
     if (segmentation.cluttered)
         return result;
     const int height = segmentation.writingHeight;

@@ -19,8 +19,11 @@ class AnswerReader
 public:
     explicit AnswerReader(DigitClassifier classifier);
 
-    /// Grey or colour image; an empty image reads as an unsure empty answer.
-    AnswerReading read(const cv::Mat& image) const;
+    /// Grey or colour image; an empty image reads as an unsure empty answer. `overrun` > 0 says
+    /// that nothing is printed at the place's ends and the image reaches that many pixels beyond
+    /// each of them, for writing that runs over; 0, that the ends are printed (brackets, a box's
+    /// sides) and cut through at the image's sides.
+    AnswerReading read(const cv::Mat& image, int overrun = 0) const;
 
 private:
     struct GlyphReading;

@@ -13,11 +13,11 @@ namespace {
 constexpr int MostComponents = 60;
 
 // Removes horizontal runs longer than any digit's stroke: the printed underline or a box's top
-// and bottom, slightly tilted too.
+// and bottom, slightly tilted too, in a place `width` wide.
 // Returns where they were.
-cv::Mat RemoveLongLines(cv::Mat& mask)
+cv::Mat RemoveLongLines(cv::Mat& mask, int width)
 {
-    const int length = std::min(std::max(mask.rows, mask.cols / 2), mask.cols * 9 / 10);
+    const int length = std::min(std::max(mask.rows, width / 2), width * 9 / 10);
     if (length < 15)
         return cv::Mat::zeros(mask.size(), CV_8U);
     cv::Mat widened, lines;
@@ -29,20 +29,32 @@ cv::Mat RemoveLongLines(cv::Mat& mask)
     return lines;
 }
 
-// A mark at the crop's edge (touching it, or a box's side just inside it) and lying within a
-// band along it: a bracket, a box's side or the neighbouring problem's print, not writing.
-bool AtEdge(const cv::Rect& box, cv::Size size)
+// A mark at the top or bottom edge of the crop and lying within a band along it: what is left
+// of the printed line or rule, or the print of the problem above or below.
+bool AtEnd(const cv::Rect& box, cv::Size size)
 {
     const int near = std::max(3, size.height * 6 / 100);
-    const int sideBand = std::max(3, size.height * 35 / 100);
     const int endBand = std::max(3, size.height * 20 / 100);
-    if (box.x <= near && box.br().x <= sideBand)
-        return true;
-    if (box.br().x >= size.width - near && box.x >= size.width - sideBand)
-        return true;
     if (box.y <= near && box.br().y <= endBand)
         return true;
     return box.br().y >= size.height - near && box.y >= size.height - endBand;
+}
+
+// A mark at a side of the place (touching it, or a box's side just inside it) and lying within
+// a band along it: a bracket or a box's side, not writing. The place spans [left, right).
+bool AtSide(const cv::Rect& box, int left, int right, int height)
+{
+    const int near = std::max(3, height * 6 / 100);
+    const int sideBand = std::max(3, height * 35 / 100);
+    if (box.x <= left + near && box.br().x <= left + sideBand)
+        return true;
+    return box.br().x >= right - near && box.x >= right - sideBand;
+}
+
+// A straight upright stroke as tall as the place: a box's side.
+bool BoxSide(const cv::Rect& box, int height)
+{
+    return box.height * 10 >= height * 8 && box.width * 4 < box.height;
 }
 
 int FindRoot(std::vector<int>& parents, int i)
@@ -54,33 +66,52 @@ int FindRoot(std::vector<int>& parents, int i)
 
 } // namespace
 
-Segmentation SegmentAnswer(const InkMap& map)
+Segmentation SegmentAnswer(const InkMap& map, int overrun)
 {
     Segmentation result;
     if (map.mask.empty())
         return result;
     cv::Mat mask = map.mask.clone();
-    const cv::Mat lines = RemoveLongLines(mask);
+    const cv::Mat lines = RemoveLongLines(mask, mask.cols - 2 * overrun);
 
     cv::Mat labels, stats, centroids;
     const int count = cv::connectedComponentsWithStats(mask, labels, stats, centroids, 8, CV_32S);
     const double speck = std::max(4.0, 0.0016 * mask.rows * mask.rows);
+    const int placeLeft = overrun, placeRight = mask.cols - overrun;
     std::vector<int> kept;
-    // Tall narrow marks left out just inside a side, cut by neither the side nor the place's
-    // height: a box's side spans the place, a bracket's end is cut by its edge, but a 1 written
-    // close to the side is neither.
-    std::vector<int> besideSide;
+    // Marks left out that may yet be writing, when they are as tall as the writing and level with
+    // it: tall narrow ones just inside a printed side, cut by neither the side nor the place's
+    // height (a box's side spans the place, a bracket's end is cut by its edge, but a 1 written
+    // close to the side is neither), and ones wholly beyond an open end (a digit written before
+    // the line, which the "=" before it is not).
+    std::vector<int> mayBeWriting;
+    // Marks that reach into an open place from beyond the cut: writing running far over the end,
+    // which cannot be read whole.
+    std::vector<int> cutOff;
     for (int label = 1; label < count; ++label) {
         const cv::Rect box(stats.at<int>(label, cv::CC_STAT_LEFT),
             stats.at<int>(label, cv::CC_STAT_TOP), stats.at<int>(label, cv::CC_STAT_WIDTH),
             stats.at<int>(label, cv::CC_STAT_HEIGHT));
-        if (stats.at<int>(label, cv::CC_STAT_AREA) < speck)
+        if (stats.at<int>(label, cv::CC_STAT_AREA) < speck || AtEnd(box, mask.size()))
             continue;
-        if (!AtEdge(box, mask.size()))
+        const bool touchesSide = box.x == 0 || box.br().x >= mask.cols;
+        if (overrun > 0) {
+            const int inside = std::min(box.br().x, placeRight) - std::max(box.x, placeLeft);
+            // Mostly beyond the end and low: the print beside the place, a little out of line.
+            const bool printBeside = inside * 2 < box.width && box.height * 10 < mask.rows * 3;
+            if (inside <= 0 || printBeside) {
+                if (!touchesSide && !printBeside)
+                    mayBeWriting.push_back(label);
+            } else if (touchesSide) {
+                cutOff.push_back(label);
+            } else if (!BoxSide(box, mask.rows) || !AtSide(box, placeLeft, placeRight, mask.rows)) {
+                kept.push_back(label);
+            }
+        } else if (!AtSide(box, 0, mask.cols, mask.rows)) {
             kept.push_back(label);
-        else if (box.x > 0 && box.br().x < mask.cols && box.height * 10 < mask.rows * 8
-            && box.height > 2 * box.width)
-            besideSide.push_back(label);
+        } else if (!touchesSide && box.height * 10 < mask.rows * 8 && box.height > 2 * box.width) {
+            mayBeWriting.push_back(label);
+        }
     }
     if (int(kept.size()) > MostComponents) {
         result.cluttered = true;
@@ -127,8 +158,15 @@ Segmentation SegmentAnswer(const InkMap& map)
     }
     // One as tall as the writing beside it, level with it, may be a digit: it is kept, as a mark
     // that cannot be read, rather than dropped to leave a shorter number read surely.
+    const auto keepUnreadable = [&](int label) {
+        Glyph glyph;
+        glyph.box = boxOf(label);
+        glyph.mask = cv::Mat(labels(glyph.box) == label);
+        glyph.onLine = true;
+        result.glyphs.push_back(std::move(glyph));
+    };
     if (!result.glyphs.empty())
-        for (int label : besideSide) {
+        for (int label : mayBeWriting) {
             const cv::Rect box = boxOf(label);
             const bool level
                 = std::any_of(result.glyphs.begin(), result.glyphs.end(), [&](const Glyph& glyph) {
@@ -136,15 +174,12 @@ Segmentation SegmentAnswer(const InkMap& map)
                           = std::min(box.br().y, glyph.box.br().y) - std::max(box.y, glyph.box.y);
                       return shared * 10 >= glyph.box.height * 6;
                   });
-            if (!level || box.height * 10 < result.writingHeight * 6
-                || box.height * 10 > result.writingHeight * 13)
-                continue;
-            Glyph glyph;
-            glyph.box = box;
-            glyph.mask = cv::Mat(labels(box) == label);
-            glyph.onLine = true;
-            result.glyphs.push_back(std::move(glyph));
+            if (level && box.height * 10 >= result.writingHeight * 6
+                && box.height * 10 <= result.writingHeight * 13)
+                keepUnreadable(label);
         }
+    for (int label : cutOff)
+        keepUnreadable(label);
     std::sort(result.glyphs.begin(), result.glyphs.end(),
         [](const Glyph& a, const Glyph& b) { return a.box.x < b.box.x; });
 

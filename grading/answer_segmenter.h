@@ -21,8 +21,9 @@ struct Glyph
     bool point = false;
     /// Not to be read, though it may be writing: small and touching a printed line that was
     /// taken out (what is left of a stroke or a point written on the line, which cannot be told
-    /// apart), or tall and narrow just inside the place's side, where a box's side or a bracket
-    /// would be, but as tall as the writing beside it and level with it.
+    /// apart); tall and narrow just inside a printed side, where a box's side or a bracket would
+    /// be, or wholly beyond an open end, but as tall as the writing beside it and level with it;
+    /// or running beyond the cut.
     bool onLine = false;
 };
 
@@ -37,8 +38,11 @@ struct Segmentation
 };
 
 /// Splits the writing of one answer place into glyphs. Printed long lines (the underline, a box's
-/// edges) and marks cut by the crop's edges (bracket ends) are left out, and so are specks.
-Segmentation SegmentAnswer(const InkMap& map);
+/// edges) and specks are left out. With `overrun` 0 the place's sides are printed and cut through
+/// at the map's sides, and marks at them (bracket ends) are left out too; with `overrun` > 0 its
+/// ends are open and the map reaches that many pixels beyond each: marks wholly beyond them are
+/// the print beside the place, and writing that runs over them is taken whole.
+Segmentation SegmentAnswer(const InkMap& map, int overrun = 0);
 
 /// The ink of the glyph alone, cut to its box, its darkest made 255.
 cv::Mat GlyphInk(const InkMap& map, const Glyph& glyph);

@@ -4,6 +4,8 @@
 #include "grading/answer_reader.h"
 #include "grading/page_finder.h"
 
+#include <cmath>
+
 namespace numora::grading {
 namespace {
 
@@ -18,17 +20,33 @@ constexpr double CutPixelsPerMm = 8;
 constexpr double BlankTypeSizePerHeight = 1 / 1.6;
 constexpr double BlankCutInset = 0.82;
 
-cv::Rect2d CutOut(const AnswerPlace& place, const PrintedSheet& sheet)
+// Every other place (a line, the room below a rule) has nothing printed at its ends, and writing
+// often runs over them: it is cut out this much wider at both ends, in millimetres. Less than
+// the "=" and the digit before it, which stand right before a line.
+constexpr double OpenEndsOverrun = 2.5;
+
+struct Cut
+{
+    cv::Rect2d millimetres;
+    /// How far the cut reaches beyond each end of the place, in millimetres.
+    double overrun = 0;
+};
+
+Cut CutOut(const AnswerPlace& place, const PrintedSheet& sheet)
 {
     const QRectF& mm = place.millimetres;
-    cv::Rect2d cut(mm.x(), mm.y(), mm.width(), mm.height());
+    Cut cut { { mm.x(), mm.y(), mm.width(), mm.height() } };
     if (place.section < sheet.design.sections.size()
         && sheet.design.sections[place.section].kind == worksheet::ProblemKind::Blank) {
-        const double inset = BlankCutInset * BlankTypeSizePerHeight * cut.height;
-        if (cut.width > 2 * inset) {
-            cut.x += inset;
-            cut.width -= 2 * inset;
+        const double inset = BlankCutInset * BlankTypeSizePerHeight * cut.millimetres.height;
+        if (cut.millimetres.width > 2 * inset) {
+            cut.millimetres.x += inset;
+            cut.millimetres.width -= 2 * inset;
         }
+    } else {
+        cut.overrun = OpenEndsOverrun;
+        cut.millimetres.x -= OpenEndsOverrun;
+        cut.millimetres.width += 2 * OpenEndsOverrun;
     }
     return cut;
 }
@@ -41,8 +59,9 @@ GradedSheet GradeSheet(const FoundPage& page, const PrintedSheet& sheet, const A
     graded.readings.reserve(sheet.places.size());
     for (std::size_t i = 0; i < sheet.places.size(); ++i) {
         const AnswerPlace& place = sheet.places[i];
-        graded.readings.push_back(
-            reader.read(CutOutPaper(page, CutOut(place, sheet), CutPixelsPerMm)));
+        const Cut cut = CutOut(place, sheet);
+        graded.readings.push_back(reader.read(CutOutPaper(page, cut.millimetres, CutPixelsPerMm),
+            int(std::lround(cut.overrun * CutPixelsPerMm))));
         if (graded.problems.empty() || graded.problems.back().section != place.section
             || graded.problems.back().index != place.index)
             graded.problems.push_back({ place.section, place.index, {}, Verdict::Unsure });

@@ -6,7 +6,9 @@
 // (decoded, the sheet found, rebuilt from its code, every answer read and judged), against decoding
 // that JPEG alone; runs alternate, and the medians are reported with their ratio.
 //
-//   bench_grading [SHEETS_PER_KIND]
+//   bench_grading [--list] [SHEETS_PER_KIND]
+// --list names every wrong verdict: the kind, the sheet's seed, the problem, what was written in
+// each of its places and what was read there.
 
 #include "filled_sheet.h"
 #include "grading/answer_reader.h"
@@ -23,6 +25,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -77,7 +80,20 @@ struct Tally
     }
 };
 
-Tally GradeKind(const Kind& kind, int sheets, const AnswerReader& reader)
+void ListWrongVerdict(const Kind& kind, std::uint64_t seed, std::size_t problem,
+    const filled_sheet::FilledSheet& filled, const GradedSheet& graded)
+{
+    std::printf("  %s seed %llu problem %zu: %s;", kind.name, static_cast<unsigned long long>(seed),
+        problem,
+        graded.problems[problem].verdict == Verdict::Right ? "wrong marked right"
+                                                           : "right marked wrong");
+    for (const std::size_t place : graded.problems[problem].places)
+        std::printf(" place %zu written \"%s\" read \"%s\"", place, filled.written[place].c_str(),
+            graded.readings[place].text.c_str());
+    std::printf("\n");
+}
+
+Tally GradeKind(const Kind& kind, int sheets, const AnswerReader& reader, bool list)
 {
     Tally tally;
     const numora::worksheet::Design design = filled_sheet::Preset(QString::fromUtf8(kind.preset));
@@ -101,10 +117,14 @@ Tally GradeKind(const Kind& kind, int sheets, const AnswerReader& reader)
                 ++tally.unsure;
             else if ((verdict == Verdict::Right) == (truth == Truth::Right))
                 ++tally.verdictRight;
-            else if (verdict == Verdict::Right)
-                ++tally.wrongMarkedRight;
-            else
-                ++tally.rightMarkedWrong;
+            else {
+                if (verdict == Verdict::Right)
+                    ++tally.wrongMarkedRight;
+                else
+                    ++tally.rightMarkedWrong;
+                if (list)
+                    ListWrongVerdict(kind, seed, p, filled, graded);
+            }
         }
     }
     return tally;
@@ -215,12 +235,14 @@ int main(int argc, char* argv[])
     qputenv("QT_QPA_PLATFORM", "offscreen");
     qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
     QGuiApplication application(argc, argv);
-    const int sheets = argc > 1 ? std::max(1, std::atoi(argv[1])) : 6;
+    const bool list = argc > 1 && std::strcmp(argv[1], "--list") == 0;
+    const int sheetsArgument = list ? 2 : 1;
+    const int sheets = argc > sheetsArgument ? std::max(1, std::atoi(argv[sheetsArgument])) : 6;
     const AnswerReader reader(DigitClassifier::fromFile(NUMORA_DIGIT_MODEL));
     std::printf("%d photographed sheets of each kind, seeded:\n", sheets);
     Tally all;
     for (const Kind& kind : Kinds) {
-        const Tally tally = GradeKind(kind, sheets, reader);
+        const Tally tally = GradeKind(kind, sheets, reader, list);
         tally.print(kind.name);
         all.add(tally);
     }

@@ -124,3 +124,47 @@ TEST(DigitModel, RefusesWhatIsNotADigitModel)
         std::runtime_error);
     EXPECT_THROW(DigitClassifier::fromText("%YAML:1.0\n---\nsomething: 1\n"), std::runtime_error);
 }
+
+// A line's ends are open: the place is cut out wider than its line, and writing that runs over an
+// end is read whole or left to the user, never read surely without its overhanging digit. The "="
+// before the line and the dots after it are not writing.
+TEST(WrittenAnswers, WritingOverTheLinesEndsIsNotDropped)
+{
+    constexpr int overrun = 20;
+    struct Writing
+    {
+        const char* digits;
+        int x; // where they start, from the image's left side
+    };
+    struct Case
+    {
+        const char* read;
+        std::vector<Writing> written;
+        bool printBeside = false;
+    };
+    const Case cases[] = {
+        { "64", { { "64", overrun - 8 } } }, // across the line's start
+        { "16", { { "1", -5 }, { "6", overrun + 6 } } }, // the 1 wholly before the line
+        { "73", { { "73", 58 } } }, // across the line's end
+        { "5", { { "5", 40 } }, true },
+        { "38", { { "38", 30 } }, true },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.read);
+        cv::Mat place = Paper(100 + 2 * overrun, 70);
+        cv::line(
+            place, { overrun, 62 }, { place.cols - overrun - 1, 62 }, cv::Scalar(30, 30, 30), 2);
+        if (c.printBeside) {
+            cv::putText(
+                place, "=", { 0, 52 }, cv::FONT_HERSHEY_SIMPLEX, 0.8, cv::Scalar::all(20), 2);
+            cv::circle(place, { place.cols - 12, 45 }, 2, cv::Scalar::all(20), cv::FILLED);
+        }
+        for (const Writing& writing : c.written)
+            cv::putText(place, writing.digits, { writing.x, 55 }, cv::FONT_HERSHEY_SIMPLEX, 1.6,
+                cv::Scalar(60, 60, 60), 4);
+        const AnswerReading reading = Reader().read(place, overrun);
+        if (reading.sure) {
+            EXPECT_EQ(reading.text, c.read);
+        }
+    }
+}

@@ -92,6 +92,14 @@ std::vector<Written> Handwriting(int count)
     return written;
 }
 
+// The shade of the paper the writing is on: most of the image is paper.
+cv::Scalar PaperShade(const cv::Mat& grey)
+{
+    std::vector<uchar> shades(grey.begin<uchar>(), grey.end<uchar>());
+    std::nth_element(shades.begin(), shades.begin() + shades.size() * 3 / 4, shades.end());
+    return cv::Scalar::all(shades[shades.size() * 3 / 4]);
+}
+
 } // namespace
 
 // A photographed sheet with handwritten answers, some right, some wrong, one empty, one a
@@ -111,16 +119,21 @@ TEST(SheetGrader, GradesAPhotographedSheetWithoutAWrongVerdict)
     for (std::size_t i = 0; i < writing.size(); ++i) {
         const Written& answer = writing[i];
         // The place is as large as the writing at the cut-outs' resolution; in a clear part of
-        // the drawn sheet, below its rows of print.
+        // the drawn sheet, below its rows of print. Its ends are open, as a line's are: the
+        // writing's paper goes on beyond them.
         const double width = answer.image.cols / CutPixelsPerMm;
         const double height = answer.image.rows / CutPixelsPerMm;
         const double x = 20 + (i % 4) * 45;
         const double y = 40 + (i / 4) * 20;
+        constexpr double Beyond = 4;
+        cv::Mat widened;
+        cv::copyMakeBorder(answer.image, widened, 0, 0, int(Beyond * CutPixelsPerMm),
+            int(Beyond * CutPixelsPerMm), cv::BORDER_CONSTANT, PaperShade(answer.image));
         cv::Mat scaled;
-        cv::resize(
-            answer.image, scaled, cv::Size(int(width * PixelsPerMm), int(height * PixelsPerMm)));
-        cv::Mat area
-            = paper(cv::Rect(cv::Point(int(x * PixelsPerMm), int(y * PixelsPerMm)), scaled.size()));
+        cv::resize(widened, scaled,
+            cv::Size(int((width + 2 * Beyond) * PixelsPerMm), int(height * PixelsPerMm)));
+        cv::Mat area = paper(cv::Rect(
+            cv::Point(int((x - Beyond) * PixelsPerMm), int(y * PixelsPerMm)), scaled.size()));
         area.setTo(255);
         cv::min(area, scaled, area);
         AnswerPlace place;
