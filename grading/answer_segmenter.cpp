@@ -12,6 +12,35 @@ namespace {
 // More marks than this in one place is not an answer.
 constexpr int MostComponents = 60;
 
+// The runs of set pixels along each row that hold `length` of them side by side: an opening with
+// a row of `length` pixels, whose window may reach beyond the image's sides, in one pass.
+cv::Mat RunsAtLeast(const cv::Mat& mask, int length)
+{
+    cv::Mat runs = cv::Mat::zeros(mask.size(), CV_8U);
+    for (int y = 0; y < mask.rows; ++y) {
+        const uchar* row = mask.ptr<uchar>(y);
+        uchar* kept = runs.ptr<uchar>(y);
+        for (int x = 0; x < mask.cols;) {
+            if (!row[x]) {
+                ++x;
+                continue;
+            }
+            const int start = x;
+            while (x < mask.cols && row[x])
+                ++x;
+            // The window's anchor is its middle pixel, which stays inside the image.
+            const bool fromSide = start == 0, toSide = x == mask.cols;
+            const int needed = fromSide && toSide ? 0
+                : fromSide                        ? length - length / 2
+                : toSide                          ? length / 2 + 1
+                                                  : length;
+            if (x - start >= needed)
+                std::fill(kept + start, kept + x, uchar(255));
+        }
+    }
+    return runs;
+}
+
 // Removes horizontal runs longer than any digit's stroke: the printed underline or a box's top
 // and bottom, slightly tilted too, in a place `width` wide.
 // Returns where they were.
@@ -20,10 +49,9 @@ cv::Mat RemoveLongLines(cv::Mat& mask, int width)
     const int length = std::min(std::max(mask.rows, width / 2), width * 9 / 10);
     if (length < 15)
         return cv::Mat::zeros(mask.size(), CV_8U);
-    cv::Mat widened, lines;
+    cv::Mat widened;
     cv::dilate(mask, widened, cv::getStructuringElement(cv::MORPH_RECT, cv::Size(1, 3)));
-    cv::morphologyEx(widened, lines, cv::MORPH_OPEN,
-        cv::getStructuringElement(cv::MORPH_RECT, cv::Size(length, 1)));
+    cv::Mat lines = RunsAtLeast(widened, length);
     cv::dilate(lines, lines, cv::getStructuringElement(cv::MORPH_RECT, cv::Size(3, 3)));
     mask.setTo(0, lines);
     return lines;

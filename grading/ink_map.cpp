@@ -44,11 +44,24 @@ InkMap MakeInkMap(const cv::Mat& image)
 
     // The paper's own brightness: spreading the bright paper over the strokes, then smoothing,
     // follows shadows and uneven light across the patch.
+    // It changes slowly, and is found at half the size, four times faster.
     const int side = std::min(gray.rows, gray.cols);
-    const int kernel = std::max(7, side / 3) | 1;
     cv::Mat paper;
-    cv::dilate(gray, paper, cv::getStructuringElement(cv::MORPH_ELLIPSE, cv::Size(kernel, kernel)));
-    cv::blur(paper, paper, cv::Size(kernel, kernel));
+    if (side >= 28) {
+        cv::Mat half;
+        cv::resize(
+            gray, half, cv::Size((gray.cols + 1) / 2, (gray.rows + 1) / 2), 0, 0, cv::INTER_AREA);
+        const int kernel = std::max(7, side / 6) | 1;
+        cv::dilate(
+            half, half, cv::getStructuringElement(cv::MORPH_ELLIPSE, cv::Size(kernel, kernel)));
+        cv::blur(half, half, cv::Size(kernel, kernel));
+        cv::resize(half, paper, gray.size(), 0, 0, cv::INTER_LINEAR);
+    } else {
+        const int kernel = std::max(7, side / 3) | 1;
+        cv::dilate(
+            gray, paper, cv::getStructuringElement(cv::MORPH_ELLIPSE, cv::Size(kernel, kernel)));
+        cv::blur(paper, paper, cv::Size(kernel, kernel));
+    }
     cv::Mat ink;
     cv::subtract(paper, gray, ink);
 

@@ -80,7 +80,10 @@ cv::Mat Resized(const cv::Mat& grey, int longSide)
     }
     const double left = double(longSide) / std::max(source.cols, source.rows);
     cv::Mat small;
-    cv::resize(source, small, cv::Size(), left, left, cv::INTER_AREA);
+    // Less than halving left: each pixel then draws on at most two of the source's a side, and
+    // a linear blend of them is as good as averaging and several times faster.
+    cv::resize(
+        source, small, cv::Size(), left, left, left > 0.5 ? cv::INTER_LINEAR : cv::INTER_AREA);
     return small;
 }
 
@@ -383,36 +386,63 @@ CodesSeen CodesBesideCorners(const cv::Mat& grey, const PageCorners& corners, do
 {
     struct Crop
     {
+        // The part of the picture, and the same at the code's size once looked at.
+        cv::Mat seen;
         cv::Mat grey;
         cv::Point2d topLeft;
         double zoom = 1;
-        double brightness = 0;
+        double darkShare = 0;
     };
     std::vector<Crop> crops;
-    for (const SquareMark& mark : corners.marks) {
+    for (int corner = 0; corner < 4; ++corner) {
+        const SquareMark& mark = corners.marks[corner];
         const double pixelsPerMm = mark.side / scale / sheet_marks::MarkSize;
         const cv::Point2d centre = mark.centre / scale;
-        const double reach = CodeReachMm * pixelsPerMm;
-        const cv::Rect around = cv::Rect(cv::Point(int(centre.x - reach), int(centre.y - reach)),
-                                    cv::Point(int(centre.x + reach), int(centre.y + reach)))
-            & cv::Rect(0, 0, grey.cols, grey.rows);
+        // The code lies inwards of its square, between the paper's two edges that meet there,
+        // which run towards the neighbouring squares.
+        const auto towards = [&](int neighbour) {
+            const cv::Point2d along = corners.marks[neighbour].centre - mark.centre;
+            return along / std::max(1e-9, cv::norm(along)) * pixelsPerMm;
+        };
+        const cv::Point2d alongOne = towards((corner + 1) % 4),
+                          alongOther = towards((corner + 3) % 4);
+        std::vector<cv::Point2f> zone;
+        for (const double one : { -sheet_marks::MarkSize, CodeReachMm })
+            for (const double other : { -sheet_marks::MarkSize, CodeReachMm })
+                zone.push_back(cv::Point2f(centre + one * alongOne + other * alongOther));
+        const cv::Rect around = cv::boundingRect(zone) & cv::Rect(0, 0, grey.cols, grey.rows);
         if (around.width < 8 || around.height < 8)
             continue;
+        Crop crop;
+        // The code's modules are dark on the paper; a corner's print and shade are mostly not.
+        const cv::Mat seen = grey(around);
+        crop.darkShare = double(cv::countNonZero(seen < InkShare * Percentile(seen, 0.95)))
+            / double(around.area());
         // Enlarged twice at most: a code of fewer pixels a module is left to the whole picture's
         // look.
-        Crop crop;
         crop.zoom = std::min(2.0, PixelsPerModule / (ModuleMm * pixelsPerMm));
-        cv::resize(grey(around), crop.grey, cv::Size(), crop.zoom, crop.zoom,
-            crop.zoom < 1 ? cv::INTER_AREA : cv::INTER_CUBIC);
+        crop.seen = seen;
         crop.topLeft = cv::Point2d(around.tl());
-        crop.brightness = cv::mean(crop.grey)[0];
         crops.push_back(std::move(crop));
     }
     std::sort(crops.begin(), crops.end(),
-        [](const Crop& a, const Crop& b) { return a.brightness < b.brightness; });
+        [](const Crop& a, const Crop& b) { return a.darkShare > b.darkShare; });
+    // Brought to the code's size only when looked at: the first is most often the code's.
+    const auto zoomed = [](Crop& crop) {
+        if (!crop.grey.empty())
+            return;
+        if (crop.zoom > 0.9 && crop.zoom < 1.1) {
+            crop.zoom = 1;
+            crop.grey = crop.seen;
+        } else {
+            cv::resize(crop.seen, crop.grey, cv::Size(), crop.zoom, crop.zoom,
+                crop.zoom < 1 ? cv::INTER_AREA : cv::INTER_CUBIC);
+        }
+    };
     CodesSeen seen;
     for (const CodeLook look : CodeLooks)
-        for (const Crop& crop : crops) {
+        for (Crop& crop : crops) {
+            zoomed(crop);
             for (const auto& [text, at] : DecodedCodes(crop.grey, look, int(7 * PixelsPerModule))) {
                 seen.texts.push_back(text);
                 seen.centres.push_back(at / crop.zoom + crop.topLeft);

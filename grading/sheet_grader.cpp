@@ -4,6 +4,8 @@
 #include "grading/answer_reader.h"
 #include "grading/page_finder.h"
 
+#include <opencv2/core/utility.hpp>
+
 #include <cmath>
 
 namespace numora::grading {
@@ -56,12 +58,18 @@ Cut CutOut(const AnswerPlace& place, const PrintedSheet& sheet)
 GradedSheet GradeSheet(const FoundPage& page, const PrintedSheet& sheet, const AnswerReader& reader)
 {
     GradedSheet graded;
-    graded.readings.reserve(sheet.places.size());
+    // Each place is read on its own, on every core.
+    graded.readings.resize(sheet.places.size());
+    cv::parallel_for_(cv::Range(0, int(sheet.places.size())), [&](const cv::Range& places) {
+        for (int i = places.start; i < places.end; ++i) {
+            const Cut cut = CutOut(sheet.places[std::size_t(i)], sheet);
+            graded.readings[std::size_t(i)]
+                = reader.read(CutOutPaper(page, cut.millimetres, CutPixelsPerMm),
+                    int(std::lround(cut.overrun * CutPixelsPerMm)));
+        }
+    });
     for (std::size_t i = 0; i < sheet.places.size(); ++i) {
         const AnswerPlace& place = sheet.places[i];
-        const Cut cut = CutOut(place, sheet);
-        graded.readings.push_back(reader.read(CutOutPaper(page, cut.millimetres, CutPixelsPerMm),
-            int(std::lround(cut.overrun * CutPixelsPerMm))));
         if (graded.problems.empty() || graded.problems.back().section != place.section
             || graded.problems.back().index != place.index)
             graded.problems.push_back({ place.section, place.index, {}, Verdict::Unsure });
