@@ -4,7 +4,6 @@
 #include "worksheet/sheet_marks.h"
 
 #include <opencv2/imgproc.hpp>
-#include <opencv2/objdetect.hpp>
 #include <zbar.h>
 
 #include <algorithm>
@@ -55,8 +54,6 @@ struct CodesSeen
 {
     std::vector<std::string> texts;
     std::vector<cv::Point2d> centres;
-    /// A code was seen but not read.
-    bool located = false;
 };
 
 int Odd(int n)
@@ -199,11 +196,6 @@ CodesSeen ReadCodes(const cv::Mat& grey)
             seen.texts.push_back(text);
             seen.centres.push_back(centre / 2);
         }
-    }
-    if (seen.texts.empty()) {
-        // Whether there is a code that could not be read, or none at all.
-        std::vector<cv::Point2f> corners;
-        seen.located = cv::QRCodeDetector().detect(Resized(grey, FirstCodeSide), corners);
     }
     return seen;
 }
@@ -620,7 +612,7 @@ FoundPage FindPage(const cv::Mat& picture)
             corners = CornerSquares(marks, code);
     }
     if (!code) {
-        if (codes.located || (corners && DarkBesideACorner(small, *corners)))
+        if (corners && DarkBesideACorner(small, *corners))
             page.outcome = PageOutcome::Unclear;
         else if (corners)
             page.outcome = PageOutcome::NoCode;
