@@ -5,7 +5,8 @@
 
 #include <opencv2/imgcodecs.hpp>
 #include <opencv2/imgproc.hpp>
-#include <opencv2/objdetect.hpp>
+
+#include <qrencode.h>
 
 #include <algorithm>
 #include <cmath>
@@ -14,6 +15,25 @@
 
 namespace drawn_page {
 namespace {
+
+// The QR code of the text at one pixel a module, dark 0 and light 255, with a light margin of two
+// modules; the lowest error correction, as the sheets print it when their text is long.
+cv::Mat CodeModules(const std::string& text)
+{
+    QRcode* code = QRcode_encodeString(text.c_str(), 0, QR_ECLEVEL_L, QR_MODE_8, 1);
+    if (code == nullptr)
+        return {};
+    constexpr int Margin = 2;
+    cv::Mat modules(code->width + 2 * Margin, code->width + 2 * Margin, CV_8U, cv::Scalar(255));
+    for (int y = 0; y < code->width; ++y) {
+        for (int x = 0; x < code->width; ++x) {
+            if (code->data[y * code->width + x] & 1)
+                modules.at<uchar>(y + Margin, x + Margin) = 0;
+        }
+    }
+    QRcode_free(code);
+    return modules;
+}
 
 cv::Rect Pixels(const cv::Rect2d& millimetres, double pixelsPerMm)
 {
@@ -54,8 +74,7 @@ cv::Mat Paper(const std::string& code, double pixelsPerMm, bool marks)
         }
     }
     if (!code.empty()) {
-        cv::Mat modules;
-        cv::QRCodeEncoder::create()->encode(code, modules);
+        const cv::Mat modules = CodeModules(code);
         // As the sheets print it: modules of 0.4 mm, 15 mm at the least, beside the
         // bottom-right square.
         const double side = std::max(15.0, 0.4 * modules.cols);
