@@ -21,8 +21,10 @@ struct Photo
 };
 
 /// The most pixels a photo is decoded at; a larger one is decoded at a half, a quarter or an
-/// eighth of its size, which still leaves a sheet's code and squares sharp.
-inline constexpr double MostPhotoPixels = 24e6;
+/// eighth of its size. A 12-megapixel phone photo of a page, halved, still has about 6 pixels a
+/// millimetre of paper, as a 150 dpi scan has: enough for the code, the squares and the
+/// handwriting, and a JPEG decoded at half its size takes half the time.
+inline constexpr double MostPhotoPixels = 10e6;
 
 /// Reads a photo in grey and, with `inColour`, in colour as well.
 Photo ReadPhoto(const QString& path, bool inColour = false);

@@ -4,7 +4,7 @@
 // photographed, all from fixed seeds, are graded, and each problem's verdict is set against the
 // truth. Then how fast: a 12-megapixel JPEG of a page of 100 problems graded from its file
 // (decoded, the sheet found, rebuilt from its code, every answer read and judged), against decoding
-// that JPEG alone; runs alternate, and the medians are reported with their ratio.
+// that JPEG whole alone; runs alternate, and the medians are reported with their ratio.
 //
 //   bench_grading [--list] [SHEETS_PER_KIND]
 // --list names every wrong verdict: the kind, the sheet's seed, the problem, what was written in
@@ -175,7 +175,9 @@ int Speed(const AnswerReader& reader)
     };
     Steps steps;
     std::size_t problems = 0;
-    const auto decode = [&] { return ReadPhoto(file).grey.cols; };
+    // The reference: the whole JPEG decoded, in grey, as any program opening it would. The
+    // grading decodes it at half its size, which is part of what it does faster.
+    const auto decode = [&] { return cv::imread(path, cv::IMREAD_GRAYSCALE).cols; };
     const auto grade = [&] {
         QElapsedTimer timer;
         timer.start();
@@ -218,10 +220,12 @@ int Speed(const AnswerReader& reader)
             values.push_back(run.*step);
         return Median(values);
     };
-    std::printf("12 MP JPEG (3000x4000), %zu problems: decoding %.0f ms, grading from the file "
-                "%.0f ms, ratio %.2f\n",
+    std::printf(
+        "12 MP JPEG (3000x4000), %zu problems: decoding it whole %.0f ms, grading from the file "
+        "%.0f ms, ratio %.2f\n",
         problems, Median(decoding), Median(grading), Median(grading) / Median(decoding));
-    std::printf("  of which decoding %.0f ms, finding the page and reading its code %.0f ms, "
+    std::printf("  of which decoding (at half size) %.0f ms, finding the page and reading its code "
+                "%.0f ms, "
                 "rebuilding the sheet %.0f ms, reading and judging the answers %.0f ms\n",
         median(&Steps::decode), median(&Steps::find), median(&Steps::rebuild),
         median(&Steps::read));
