@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "marking/system_marking_dialogs.h"
 
+#include "grading/photo_suffixes.h"
 #include "marking/marked_page.h"
 #include "worksheet/system_print_dialogs.h"
 
@@ -26,9 +27,9 @@ QStringList SystemMarkingDialogs::choosePhotos(QWidget* parent)
 {
     QFileDialog dialog(parent, QStringLiteral("选择卷子的照片"));
     dialog.setFileMode(QFileDialog::ExistingFiles);
-    dialog.setNameFilters(
-        { QStringLiteral("照片和扫描图 (*.jpg *.jpeg *.png *.bmp *.tif *.tiff *.webp)"),
-            QStringLiteral("所有文件 (*)") });
+    dialog.setNameFilters({ QStringLiteral("照片和扫描图 (*.%1)")
+                                .arg(numora::grading::PhotoSuffixes().join(QStringLiteral(" *."))),
+        QStringLiteral("所有文件 (*)") });
     dialog.setDirectory(FolderOf(QStandardPaths::PicturesLocation));
     if (dialog.exec() != QDialog::Accepted)
         return {};

@@ -6,6 +6,7 @@
 #include "app/window_font.h"
 #include "app/window_placement.h"
 #include "core/core.h"
+#include "grading/photo_suffixes.h"
 #include "sheet/indicator_panel.h"
 #include "sheet/sheet_actions.h"
 #include "sheet/sheet_layout.h"
@@ -19,7 +20,6 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileInfo>
-#include <QImageReader>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -55,10 +55,9 @@ QStringList DroppedPictures(const QMimeData* data)
     QStringList pictures;
     if (data == nullptr || !data->hasUrls())
         return pictures;
-    const QList<QByteArray> formats = QImageReader::supportedImageFormats();
     for (const QUrl& url : data->urls()) {
         const QString path = url.toLocalFile();
-        if (url.isLocalFile() && formats.contains(QFileInfo(path).suffix().toLower().toLatin1()))
+        if (url.isLocalFile() && numora::grading::NamedLikeAPhoto(QFileInfo(path).fileName()))
             pictures << path;
     }
     return pictures;
